@@ -1,0 +1,66 @@
+#pragma once
+// A picture as the viewer handles it: 8-bit RGB pixels, width and height.
+//
+// A Picture is a value: copies share their pixels until one of them is changed (paste), so
+// copying is cheap. Every operation returns a new picture or changes only its own value.
+// This header is free of the image library so that Qt code can include it.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace imaging {
+
+// Pictures whose header claims more pixels than this are refused before any pixel is decoded.
+inline constexpr std::int64_t max_picture_pixels = 100'000'000;  // 100 megapixels
+
+class Picture {
+public:
+    Picture();  // 0 x 0, empty
+    int width() const;
+    int height() const;
+    bool empty() const;
+
+    // Opens a raster picture file (JPEG, PNG, GIF first frame, WebP, TIFF, BMP, HEIF/AVIF,
+    // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
+    // nothing, with the reason in `why` when given. The pixels are fully decoded here, so a
+    // picture that opens can be used. A file replaced on disk opens as its new content.
+    static std::optional<Picture> open(const QString& path, QString* why = nullptr);
+
+    // A black picture of the given size (at least 1 x 1).
+    static Picture black(int width, int height);
+
+    // Lanczos resize to exactly width x height (each at least 1).
+    Picture resized(int width, int height) const;
+    // The box [left, right) x [top, bottom); parts outside the picture are black.
+    Picture cut(int left, int top, int right, int bottom) const;
+    // Copies `other` with its top-left corner at (x, y); parts outside are clipped.
+    void paste(const Picture& other, int x, int y);
+    // Quarter turns clockwise (0..3; other values taken modulo 4), pixels moved exactly.
+    Picture turned(int quarter_turns_clockwise) const;
+    // Saves in the format that the file name's extension names (jpg/jpeg, png, webp, tif/tiff,
+    // bmp, gif). false, with the reason in `why`, when it can't.
+    bool save(const QString& path, QString* why = nullptr) const;
+
+    // The toolkit form (QImage::Format_RGB888), sharing nothing with this picture.
+    QImage to_qimage() const;
+    static Picture from_qimage(const QImage& image);  // alpha flattened onto black
+
+    // Pixel access for tests and small helpers; (x, y) inside the picture.
+    std::uint8_t red(int x, int y) const;
+    std::uint8_t green(int x, int y) const;
+    std::uint8_t blue(int x, int y) const;
+    const std::uint8_t* row(int y) const;  // width * 3 bytes
+
+private:
+    struct Pixels;
+    std::shared_ptr<Pixels> pixels_;
+    void detach();
+};
+
+// Makes the image library ready (once per process; later calls do nothing): only the allowed
+// loaders may run, untrusted ones stay blocked. Picture::open calls it itself.
+void init_image_library();
+
+}  // namespace imaging

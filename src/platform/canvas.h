@@ -1,0 +1,106 @@
+#pragma once
+// A drawing surface with items, the one thing in the program that paints pictures.
+//
+// Items are drawn in stacking order (first created lowest). Image and rectangle items are
+// painted by the canvas; window items hold child widgets and therefore always lie above the
+// drawn items. Every item carries a set of group tags; items are found, moved and removed by
+// tag or by id. Coordinates are real numbers in canvas pixels and are never rounded when stored.
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+using ItemId = int;  // 0 is never an item
+// The toolkit form of a picture. An image item keeps its drawable alive while it shows it.
+using Drawable = std::shared_ptr<const QImage>;
+
+enum class Anchor { NorthWest, Center, South };
+
+struct MouseBindings {
+    std::function<void(QPointF)> press;    // left button pressed on the item
+    std::function<void(QPointF)> drag;     // pointer moved while that press lasts
+    std::function<void(QPointF)> release;  // left button released after that press
+};
+
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    // A canvas asks for `width` x `height` pixels (its size hint) and paints `background`.
+    Canvas(QWidget* parent, int width, int height, QColor background = Qt::black);
+    ~Canvas() override;
+
+    ItemId create_image(double x, double y, Drawable image, const QStringList& tags);
+    // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
+    ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
+                            int outline_width, std::optional<QColor> fill,
+                            const QStringList& tags);
+    // The canvas takes ownership of `widget` and shows it at (x, y) by `anchor`. Removing the
+    // item hides the widget and deletes it later (deleteLater), so a widget may remove its own
+    // item inside its own signal.
+    ItemId create_window(double x, double y, QWidget* widget, Anchor anchor,
+                         const QStringList& tags);
+
+    void move(ItemId item, double dx, double dy);
+    void move_tag(const QString& tag, double dx, double dy);
+    // Image and window items: {x, y}; rectangles: {x0, y0, x1, y1}. Empty for unknown items.
+    std::vector<double> coords(ItemId item) const;
+    void set_coords(ItemId item, const std::vector<double>& coords);
+    // Smallest rectangle enclosing the item (or every item with the tag); nothing when none.
+    std::optional<QRectF> bbox(ItemId item) const;
+    std::optional<QRectF> bbox(const QString& tag) const;
+    // Puts the item beneath all other items.
+    void lower(ItemId item);
+
+    void remove(ItemId item);
+    void remove(const QString& tag);
+    bool exists(ItemId item) const;
+    QStringList tags(ItemId item) const;
+    // Items with the tag, lowest first.
+    std::vector<ItemId> find_withtag(const QString& tag) const;
+    std::size_t item_count() const;
+    Drawable image(ItemId item) const;
+    QWidget* window_widget(ItemId item) const;
+
+    // Mouse bindings on one item. A press reaches the topmost drawn item under the pointer;
+    // drag and release go to the item that took the press.
+    void bind(ItemId item, MouseBindings bindings);
+    // Topmost drawn (image or rectangle) item under the point, 0 when none.
+    ItemId item_at(QPointF point) const;
+
+    void set_requested_size(int width, int height);
+    QSize sizeHint() const override;
+    QColor background() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Item;
+    Item* find(ItemId item) const;
+    void place_window(const Item& item);
+    void repaint_area(const std::optional<QRectF>& area);
+
+    std::vector<std::unique_ptr<Item>> items_;  // stacking order, lowest first
+    ItemId next_id_ = 1;
+    ItemId grabbed_ = 0;
+    QSize requested_;
+    QColor background_;
+};
+
+// Grid placement with weights, for canvases in canvases and for the panel's container.
+// The parent gets a grid without margins or spacing on first use.
+void grid_place(QWidget* parent, QWidget* child, int row, int column, int row_span = 1,
+                int column_span = 1);
+void grid_weights(QWidget* parent, int row, int row_weight, int column, int column_weight);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// Monotonic time in seconds, and the wait that frame pacing and the timed pauses use.
+// The viewer reads time only through this interface, so tests can run under a virtual clock.
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds on a monotonic scale with an arbitrary origin.
+    virtual double now() = 0;
+    // Returns at the first reading of now() that is past `deadline` (at once when it already is).
+    virtual void wait_until(double deadline) = 0;
+};
+
+// The machine's steady clock. wait_until sleeps until shortly before the deadline and spins the
+// rest, so that a frame leaves its wait at the first reading past its slot without burning a core.
+class RealClock : public Clock {
+public:
+    double now() override;
+    void wait_until(double deadline) override;
+};
+
+// A clock that moves only when told to: wait_until jumps to just past the deadline, advance()
+// adds time (a slow pump, a late frame). Deterministic, so a thousand frames take milliseconds.
+class VirtualClock : public Clock {
+public:
+    double now() override { return now_; }
+    void wait_until(double deadline) override;
+    void advance(double seconds) { now_ += seconds; }
+    void set(double seconds) { now_ = seconds; }
+    // Number of wait_until calls that had to move the clock (waits that really waited).
+    int waits() const { return waits_; }
+
+private:
+    double now_ = 1000.0;
+    int waits_ = 0;
+};
+
+}  // namespace platform
