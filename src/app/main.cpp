@@ -1,1 +1,22 @@
-int main() { return 0; }
+// The viewer: one window, one record, start-up, then the display loop until an exit request.
+#include <QApplication>
+
+#include "app/wiring.h"
+#include "core/startup.h"
+#include "core/viewer.h"
+#include "platform/choosers.h"
+#include "platform/clock.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::RealClock clock;
+    platform::SystemChoosers choosers;
+    Viewer v(clock, choosers, real_process_control());
+    wire_operations(v);
+    startup(v);
+    // The stream takes over here; until then the window stays alive on the frame clock.
+    for (;;) {
+        v.clock.wait_until(v.clock.now() + v.sleep_time);
+        v.pump.pump();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The operations through which the subsystems call each other. Core code (start-up, the display
+// loop, the scroll engine) calls an operation by its name here; the subsystem that owns it fills
+// the slot when the viewer is wired together (app/wiring). An empty slot does nothing, so a
+// caller never needs to know whether its subsystem is built.
+#include <functional>
+
+struct Operation {
+    std::function<void()> body;
+    void operator()() const {
+        if (body) body();
+    }
+    Operation& operator=(std::function<void()> f) {
+        body = std::move(f);
+        return *this;
+    }
+};
+
+struct Operations {
+    // Picture list and settings
+    Operation read_language_file, read_folder_file;  // start-up's settings reads
+    Operation readfile, select_image, go_exception, directory3;
+    Operation getout, getout2, quitprogram;
+    // Control panel and steering
+    Operation callback, callback1, callback2, callback4, dispbuttons, w6button;
+    Operation scbutton, renewbuttoncount1;
+    Operation next2, back2, zbutton2, scrolldown2, scrollup2, renzokubutton2, sbutton2,
+        fastscroll2;
+    Operation mode1_2, mode2_2, mode3_2, mode4_2;
+    // Viewer core
+    Operation skip_quater_canvas, full_screen2, configure, display_reel;
+    std::function<void(int delta)> mouse_wheel;
+    // Overlays
+    Operation bindRisaizu, create_subwin, clear_subwin, reel_advance;
+};

@@ -1,0 +1,119 @@
+#include "core/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPushButton>
+
+#include "core/key_table.h"
+#include "core/pauses.h"
+#include "core/start_geometry.h"
+#include "core/texts.h"
+#include "core/viewer.h"
+#include "platform/canvas.h"
+
+namespace {
+
+constexpr const char* splash_tag = "init";
+constexpr const char* splash_colour = "green";
+constexpr int message_font_points = 14;  // "Arial 14 bold", the font of every message box
+
+platform::Canvas* make_canvas(QWidget* parent, int width, int height) {
+    auto* c = new platform::Canvas(parent, width, height, QColor("black"));
+    return c;
+}
+
+}  // namespace
+
+void make_window(Viewer& v) {
+    v.sleep_time = frame_period(v.process.refresh_rate ? v.process.refresh_rate() : 0);
+
+    v.cwd = QDir::currentPath();
+    v.verticalfolder = v.cwd + "/" + v.folder;
+    v.parafolder = v.cwd + "/para_folder.txt";
+    const QString icon_path = v.cwd + "/" + icon_file_name;
+
+    v.root = new QWidget;
+    v.root->hide();
+    // A missing or unreadable icon leaves the window with the platform's own.
+    if (QFileInfo(icon_path).isReadable()) {
+        QIcon icon(icon_path);
+        if (!icon.isNull()) v.root->setWindowIcon(icon);
+    }
+
+    const StartGeometry g = start_geometry(v.process.screen_size());
+    v.canvas_width = g.width;
+    v.canvas_height = g.height;
+    v.canvas_width_initial = g.width;
+
+    v.canvas_zero = make_canvas(v.root, g.width, g.height);
+    platform::grid_place(v.root, v.canvas_zero, 0, 0);
+
+    v.canvas_ratio = g.canvas_ratio;
+    v.width_scale = g.width_scale;
+    v.reel_list_l.clear();
+    v.reel_list_r.clear();
+    v.canvas_height_top = g.canvas_height_top;
+    v.canvas_height_bot = g.canvas_height_bot;
+    v.reel_width = g.reel_width;
+
+    v.canvas_width_side = g.canvas_width_side;
+    v.canvas_width = g.canvas_width;
+    v.canvas_left = make_canvas(v.canvas_zero, g.canvas_width_side, g.height);
+    v.canvas = make_canvas(v.canvas_zero, g.canvas_width, g.height);
+    v.canvas_right = make_canvas(v.canvas_zero, g.canvas_width_side, g.height);
+    platform::grid_place(v.canvas_zero, v.canvas_left, 0, 0);
+    platform::grid_place(v.canvas_zero, v.canvas, 0, 1, 1, 5);
+    platform::grid_place(v.canvas_zero, v.canvas_right, 0, 6);
+
+    v.canvas_width2 = v.canvas_width / 2;
+    v.canvas_height2 = v.canvas_height / 2;
+
+    v.root->setWindowTitle(QString::fromUtf8(window_title));
+    v.root->resize(g.width, g.height);
+    v.root->show();
+}
+
+void show_splash(Viewer& v) {
+    auto* box = new QPushButton(QString::fromUtf8(splash_text));
+    QFont font(QStringLiteral("Arial"), message_font_points, QFont::Bold);
+    box->setFont(font);
+    box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
+                                      "border: 2px outset %1; padding: 4px; }")
+                           .arg(QColor(splash_colour).name()));
+    v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
+                            platform::Anchor::Center, {splash_tag});
+    sleeploop2(v, splash_seconds);
+    v.canvas->remove(QString::fromUtf8(splash_tag));
+}
+
+void bind_window(Viewer& v) {
+    v.bindings = std::make_unique<platform::WindowBindings>(v.root);
+    for (platform::KeyBinding& row : key_table(v)) v.bindings->bind_key(std::move(row));
+    v.bindings->bind_wheel([&v](int delta) {
+        if (v.ops.mouse_wheel) v.ops.mouse_wheel(delta);
+    });
+    v.bindings->bind_close([&v] { v.ops.quitprogram(); });
+    // The first outer canvas stays in the window's cell for the whole run, so it reports every
+    // size change of the window.
+    v.bindings->bind_resize(v.canvas_zero, [&v](QSize) { v.ops.configure(); });
+}
+
+void startup(Viewer& v) {
+    make_window(v);
+    show_splash(v);
+    platform::grid_weights(v.root, 0, 1, 0, 1);
+    bind_window(v);
+
+    v.toggletime = 0;
+    v.crop_height = 0;
+    v.gonext2 = 0;
+    if (v.process.silence_stdout) v.process.silence_stdout();
+
+    v.ops.read_language_file();
+    v.start_position = 0;
+    v.ops.read_folder_file();  // ends the program when not even the demo folder can be read
+    v.ops.readfile();
+    v.ops.callback2();
+    v.count1 = v.start_position > v.count ? 0 : v.start_position;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up: runs once before the display loop. Fixes the frame period, lays out the window and
+// its canvases, shows the splash, binds keys and window events, reads the settings files, lists
+// the read folder, shows the panel and leaves the start position in count1.
+struct Viewer;
+
+inline constexpr double splash_seconds = 1.5;
+inline constexpr const char* icon_file_name = "mag3.ico";
+
+void startup(Viewer& v);
+
+// The parts of start-up, in their order, for tests that look at one of them.
+void make_window(Viewer& v);   // frame period, paths, window, canvases, title
+void show_splash(Viewer& v);   // the green box for splash_seconds
+void bind_window(Viewer& v);   // keys, wheel, close request, resize of the outer canvas

@@ -1,0 +1,30 @@
+#pragma once
+// Every text the user sees, in English and Japanese, in one table. A text is chosen by the
+// language flag eng1jp0 (1 English, 0 Japanese; any other value counts as English) at the
+// moment it is built or shown.
+#include <QString>
+#include <cstddef>
+
+enum class TextId : std::size_t {
+    demo_folder_missing_title,
+    demo_folder_missing,  // followed by the folder's path
+    count_               // number of texts; keep last
+};
+
+struct TextPair {
+    TextId id;
+    const char* english;   // UTF-8
+    const char* japanese;  // UTF-8
+};
+
+QString text(TextId id, int eng1jp0);
+// The whole table, in TextId order (tests check that no entry lacks a language).
+const TextPair* text_table();
+inline constexpr std::size_t text_count = static_cast<std::size_t>(TextId::count_);
+
+// Texts that are the same in both languages.
+inline constexpr const char* window_title = "ZELVANE 3.0 by Mirrow";
+inline constexpr const char* splash_text =
+    "\n starting.... starting.... starting....\n Zelvane 3.0   Zelvane 3.0 "
+    "\n\n \u3000\u3000\u3000\u3000\u3000\u3000初期化中\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+    "\n Zelvane 3.0   Zelvane 3.0 \n";

@@ -1,0 +1,47 @@
+#pragma once
+// The viewer: the shared record plus the services it runs on (clock, pump, choosers) and the
+// operations table. One instance lives in main; tests make their own with a virtual clock and
+// scripted choosers.
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "core/operations.h"
+#include "core/viewer_state.h"
+#include "platform/choosers.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/window_bindings.h"
+
+// What ending the process means. main ends it for real; tests replace it and catch the request.
+struct ProcessControl {
+    // Ends the program with `status`. Must not return.
+    std::function<void(int status)> end_program;
+    // Tells the user of a failure that ends the program (a message box), and returns.
+    std::function<void(const QString& title, const QString& text)> fatal_message;
+    // Sends standard output to the null device for the rest of the run.
+    std::function<void()> silence_stdout;
+    // The display: screen size in pixels and refresh rate in hertz (0 = unknown).
+    std::function<QSize()> screen_size;
+    std::function<double()> refresh_rate;
+};
+
+struct Viewer : viewer_state {
+    Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
+        : clock(clock), choosers(choosers), process(std::move(process)) {}
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    ~Viewer();
+
+    platform::Clock& clock;
+    platform::Choosers& choosers;
+    platform::EventPump pump;
+    ProcessControl process;
+    Operations ops;
+    std::unique_ptr<platform::WindowBindings> bindings;
+    int start_position = 0;  // start-up only: the position handed to the display loop
+};
+
+// Ends the program through the viewer's process control (destroying the window first).
+[[noreturn]] void end_program(Viewer& v, int status);

@@ -1,0 +1,79 @@
+#include "pictures/picture_list.h"
+
+#include <algorithm>
+#include <random>
+
+#include "core/strip_position.h"
+#include "core/viewer.h"
+#include "pictures/folder_listing.h"
+#include "pictures/settings_files.h"
+
+namespace {
+
+std::mt19937& random_engine() {
+    // Seeded once from the system's entropy: every run and every shuffle gives a new order.
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+}  // namespace
+
+void readfile(Viewer& v) {
+    if (v.setprevfolder != 1) return;
+
+    v.name = QStringList{sentinel_entry};
+    v.count = 0;
+    v.count1 = 0;
+    // A folder that can't be listed (removed, no permission) shows like one without files.
+    const std::optional<FolderListing> listing = list_folder(v.filepath);
+    v.files = listing ? listing->entries : QStringList{};
+    if (listing) {
+        v.name += listing->files;
+        v.count = static_cast<int>(listing->files.size());
+    }
+
+    if (v.count == 0) {
+        // Returns once a folder with files has been chosen and listed by a nested readfile.
+        v.ops.go_exception();
+    }
+    if (v.randomorder == 1) shuffle(v);
+    overwrite(v.cwd + "/" + folder_file_name, v.filepath);  // a failure changes nothing here
+    v.img4_matrix.assign(static_cast<std::size_t>(v.matrix_count_w), ThumbnailCacheRow{});
+    v.renzokuinit = 1;
+    v.outofimagescroll = 1;
+}
+
+void shuffle(Viewer& v) {
+    QStringList entries = v.name.mid(1);
+    std::shuffle(entries.begin(), entries.end(), random_engine());
+    v.randomname = QStringList{sentinel_entry} + entries;
+}
+
+void select_image(Viewer& v) {
+    if (v.renzokumode == 1) find_current_count1(v, 1);
+    v.count1disable = 1;
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+
+    const std::optional<QString> chosen =
+        v.choosers.choose_file(v.root, QStringLiteral("Select Image"), v.filepath);
+    if (!chosen) return;
+
+    v.image_file_name = *chosen;
+    v.count += 1;
+    // The sentinel keeps index 0 even while no position is chosen yet.
+    const qsizetype at = std::max(v.count1, 1);
+    v.name.insert(std::min(at, v.name.size()), *chosen);
+    v.randomname.insert(std::min(at, v.randomname.size()), *chosen);
+    v.area_count1 = 0;
+}
+
+QString entry_at(const Viewer& v, int position) {
+    const QStringList& list = v.randomorder == 1 ? v.randomname : v.name;
+    return position >= 1 && position < list.size() ? list[position] : QString();
+}
+
+QString entry_path(const Viewer& v, int position) {
+    const QString entry = entry_at(v, position);
+    return entry.contains(u'/') ? entry : v.filepath + u'/' + entry;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The picture list: the entries of the read folder (name, 1-based with the sentinel "nonsense"
+// at 0), its shuffled copy (randomname), and the picture added by hand with "Select Image".
+#include <QString>
+
+struct Viewer;
+
+inline constexpr const char* sentinel_entry = "nonsense";
+
+// Rebuilds the list from the read folder when a re-read is pending (setprevfolder = 1).
+void readfile(Viewer& v);
+// A new random order of the entries in randomname; name keeps the listing order.
+void shuffle(Viewer& v);
+// "Select Image": one file chosen with the file-open chooser takes the current position.
+void select_image(Viewer& v);
+
+// The entry at a position of the current order, and its path (full paths are used unchanged,
+// bare names are files of the read folder).
+QString entry_at(const Viewer& v, int position);
+QString entry_path(const Viewer& v, int position);

@@ -1,0 +1,99 @@
+#include "pictures/settings_files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/viewer.h"
+#include "pictures/folder_listing.h"
+
+bool overwrite(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<long long> parse_whole_number(const QByteArray& text) {
+    const QByteArray t = text.trimmed();  // blanks, tabs and line ends
+    if (t.isEmpty()) return std::nullopt;
+    qsizetype i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i == t.size()) return std::nullopt;
+    for (qsizetype k = i; k < t.size(); ++k) {
+        if (t[k] < '0' || t[k] > '9') return std::nullopt;
+    }
+    bool ok = false;
+    const long long value = t.toLongLong(&ok);
+    if (!ok) return std::nullopt;  // too large to be a position anyway
+    return value;
+}
+
+namespace {
+
+// The line starting at `from` without its line end, and where the next line starts (-1 when the
+// text ends inside this line, that is without a line end).
+std::pair<QByteArray, qsizetype> line_at(const QByteArray& text, qsizetype from) {
+    qsizetype end = from;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end == text.size()) return {text.mid(from), -1};
+    qsizetype next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    return {text.mid(from, end - from), next};
+}
+
+}  // namespace
+
+FolderFile parse_folder_file(const QByteArray& content) {
+    FolderFile result;
+    const auto [first, next] = line_at(content, 0);
+    result.folder = QString::fromUtf8(first);
+    if (next < 0 || next == content.size()) {
+        // The folder-only form: no second line (a line end closes line 1, it opens no line 2).
+        result.position = 1;
+        return result;
+    }
+    const auto [second, after] = line_at(content, next);
+    (void)after;
+    result.position = parse_whole_number(second);
+    result.position_bad = !result.position;
+    return result;
+}
+
+void read_language_file(Viewer& v) {
+    QFile file(v.parafolder);
+    std::optional<long long> value;
+    if (file.open(QIODevice::ReadOnly)) value = parse_whole_number(file.readAll());
+    if (!value) {
+        v.eng1jp0 = 1;
+        overwrite(v.parafolder, QStringLiteral("1"));  // a failure here leaves English
+        return;
+    }
+    // Only 0 and 1 have texts; any other number counts as English.
+    v.eng1jp0 = *value == 0 ? 0 : 1;
+}
+
+bool read_folder_file(Viewer& v) {
+    bool failed = true;
+    QFile file(v.cwd + "/" + v.folder);
+    if (file.open(QIODevice::ReadOnly)) {
+        const FolderFile content = parse_folder_file(file.readAll());
+        v.filepath = content.folder;
+        v.write_folder_path = content.folder;
+        if (!content.position_bad) {
+            const long long start = *content.position - 1;
+            v.start_position = start < 1 ? 1 : static_cast<int>(std::min<long long>(start, INT_MAX));
+            failed = !list_folder(v.filepath).has_value();
+        }
+    }
+    if (!failed) return true;
+
+    v.filepath = v.cwd + "/" + demo_folder_name;
+    v.write_folder_path = v.filepath;
+    return list_folder(v.filepath).has_value();
+}

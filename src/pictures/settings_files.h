@@ -1,0 +1,37 @@
+#pragma once
+// The two settings files in the start-up working directory:
+//   vertical_folder.txt  the read folder, then (after a quit) a line end and the position
+//   para_folder.txt      the language: "1" English, "0" Japanese
+// Both are UTF-8 text; readers accept LF, CR LF and CR line ends.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct Viewer;
+
+inline constexpr const char* folder_file_name = "vertical_folder.txt";
+inline constexpr const char* language_file_name = "para_folder.txt";
+inline constexpr const char* demo_folder_name = "Zelvane_Demo";
+
+// Creates or replaces the file with exactly `text` (UTF-8, no line end added). The text goes to
+// a temporary file beside it that is then renamed over it, so a failed write never leaves a
+// half-written file. false when it couldn't be written.
+bool overwrite(const QString& path, const QString& text);
+
+// A whole number in decimal with an optional sign; blanks and line ends around it are ignored.
+std::optional<long long> parse_whole_number(const QByteArray& text);
+
+// What vertical_folder.txt holds.
+struct FolderFile {
+    QString folder;            // line 1 without its line end
+    std::optional<long long> position;  // line 2; 1 when the file ends after line 1
+    bool position_bad = false; // line 2 exists but is empty or no whole number
+};
+FolderFile parse_folder_file(const QByteArray& content);
+
+// Start-up: para_folder.txt into eng1jp0 (repaired with "1" when it isn't a whole number).
+void read_language_file(Viewer& v);
+// Start-up: vertical_folder.txt into filepath and write_folder_path, the start position into
+// v.start_position, with the demo folder when the file or its folder fails. Returns false when
+// the demo folder can't be listed either.
+bool read_folder_file(Viewer& v);

@@ -1,0 +1,113 @@
+#include "pictures/settings_files.h"
+
+#include "core/startup.h"
+#include "viewer_fixture.h"
+
+using SettingsFiles = ViewerFixture;
+
+TEST(SettingsFileFormat, WholeNumbers) {
+    EXPECT_EQ(parse_whole_number(" 7 \r\n"), 7);
+    EXPECT_EQ(parse_whole_number("+3"), 3);
+    EXPECT_EQ(parse_whole_number("-2"), -2);
+    for (const char* bad : {"", " ", "x", "7a", "1.5", "+", "- 3", "99999999999999999999"})
+        EXPECT_FALSE(parse_whole_number(bad)) << '"' << bad << '"';
+}
+
+TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
+    write("f.txt", "a much longer old content\n");
+    ASSERT_TRUE(overwrite(path("f.txt"), QString::fromUtf8("/ピクチャ/a\n7")));
+    EXPECT_EQ(read("f.txt"), QByteArray("/ピクチャ/a\n7"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"f.txt"});  // no temp left
+    EXPECT_FALSE(overwrite(path("no/such/dir/f.txt"), "x"));
+}
+
+// Start-up reads vertical_folder.txt; the position it leaves in count1 is the one before the
+// first picture shown (the display loop steps once).
+TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
+    struct Case {
+        const char* name;
+        QByteArray content;  // "@" stands for the full path of the folder "pics"
+        bool write_file;
+        const char* folder;  // expected read folder
+        int count1;
+    };
+    const Case cases[] = {
+        {"no file", "", false, "Zelvane_Demo", 0},
+        {"folder only", "@", true, "pics", 1},
+        {"folder and line end only", "@\n", true, "pics", 1},
+        {"position 1", "@\n1", true, "pics", 1},
+        {"position 5", "@\n5", true, "pics", 4},
+        {"position 12 of 10", "@\n12", true, "pics", 0},
+        {"blanks and sign", "@\n +7 \n", true, "pics", 6},
+        {"position 0", "@\n0", true, "pics", 1},
+        {"empty second line", "@\n\n", true, "Zelvane_Demo", 0},
+        {"letters", "@\nabc", true, "Zelvane_Demo", 0},
+        {"CR LF", "@\r\n5\r\n", true, "pics", 4},
+        {"CR", "@\r5\r", true, "pics", 4},
+        {"deleted folder, position 5", "gone\n5", true, "Zelvane_Demo", 4},
+    };
+    make_folder("pics", 10);
+    make_folder("Zelvane_Demo", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("vertical_folder.txt"));
+        QByteArray content = c.content;
+        content.replace("@", path("pics").toUtf8());
+        content.replace("gone", path("gone").toUtf8());
+        if (c.write_file) write("vertical_folder.txt", content);
+
+        v->cwd = work.path();
+        v->setprevfolder = 1;
+        v->start_position = 0;
+        v->ops.read_folder_file();
+        v->ops.readfile();
+        v->count1 = v->start_position > v->count ? 0 : v->start_position;
+
+        EXPECT_EQ(v->filepath, path(c.folder));
+        EXPECT_EQ(v->write_folder_path, v->filepath);
+        EXPECT_EQ(v->count, 10);
+        EXPECT_EQ(v->count1, c.count1);
+        // The listing leaves the folder alone in the file.
+        EXPECT_EQ(read("vertical_folder.txt"), path(c.folder).toUtf8());
+    }
+}
+
+TEST_F(SettingsFiles, NoDemoFolderEndsWithAMessageNamingIt) {
+    v->cwd = work.path();
+    try {
+        v->ops.read_folder_file();
+        FAIL() << "start-up went on without any folder";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    ASSERT_EQ(fatal_texts.size(), 1);
+    EXPECT_TRUE(fatal_texts[0].contains(path("Zelvane_Demo")));
+}
+
+TEST_F(SettingsFiles, LanguageFile) {
+    struct Case {
+        const char* name;
+        bool write_file;
+        QByteArray content;
+        int eng1jp0;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"missing", false, "", 1, "1"},
+        {"Japanese with line end", true, "0\n", 0, "0\n"},
+        {"English", true, "1", 1, "1"},
+        {"letters", true, "x", 1, "1"},
+        {"empty", true, "", 1, "1"},
+        {"another number", true, "5", 1, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("para_folder.txt"));
+        if (c.write_file) write("para_folder.txt", c.content);
+        v->parafolder = path("para_folder.txt");
+        v->eng1jp0 = 1;
+        v->ops.read_language_file();
+        EXPECT_EQ(v->eng1jp0, c.eng1jp0);
+        EXPECT_EQ(read("para_folder.txt"), c.after);
+    }
+}

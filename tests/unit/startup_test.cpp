@@ -1,0 +1,101 @@
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "viewer_fixture.h"
+
+class Startup : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        make_folder("Zelvane_Demo", 12);
+    }
+};
+
+TEST_F(Startup, LaysOutTheWindowAndItsCanvases) {
+    startup(*v);
+    EXPECT_EQ(v->root->windowTitle(), "ZELVANE 3.0 by Mirrow");
+    EXPECT_EQ(v->root->size(), QSize(1248, 810));
+    EXPECT_DOUBLE_EQ(v->sleep_time, 1.0 / 60);
+    EXPECT_EQ(v->cwd, work.path());
+    EXPECT_EQ(v->verticalfolder, path("vertical_folder.txt"));
+    EXPECT_EQ(v->parafolder, path("para_folder.txt"));
+    EXPECT_EQ(v->canvas_width, 1073);
+    EXPECT_EQ(v->canvas_height, 810);
+    EXPECT_EQ(v->canvas_width_initial, 1248);
+    EXPECT_EQ(v->canvas_width2, 536);
+    EXPECT_EQ(v->canvas_height2, 405);
+    EXPECT_EQ(v->canvas_width_side, 87);
+    EXPECT_EQ(v->canvas->sizeHint(), QSize(1073, 810));
+    EXPECT_EQ(v->canvas_left->sizeHint(), QSize(87, 810));
+    EXPECT_EQ(v->canvas_right->sizeHint(), QSize(87, 810));
+    EXPECT_EQ(v->canvas->background(), QColor("black"));
+    // Picture canvas between the side canvases, all inside the outer one.
+    EXPECT_EQ(v->canvas->parentWidget(), v->canvas_zero);
+    EXPECT_LT(v->canvas_left->geometry().x(), v->canvas->geometry().x());
+    EXPECT_LT(v->canvas->geometry().x(), v->canvas_right->geometry().x());
+}
+
+TEST_F(Startup, SplashShowsForWholeFramesOfOneAndAHalfSeconds) {
+    long splash_pumps = 0;
+    QString splash_text;
+    v->pump.before_pump = [&](long) {
+        if (!v->canvas) return;
+        const auto items = v->canvas->find_withtag("init");
+        if (items.empty()) return;
+        ++splash_pumps;
+        auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
+        ASSERT_NE(box, nullptr);
+        splash_text = box->text();
+        EXPECT_EQ(box->font().bold(), true);
+        EXPECT_EQ(box->font().pointSize(), 14);
+        const QRect r = box->geometry();
+        EXPECT_NEAR(r.center().x(), 1073 / 2, 1);
+        EXPECT_NEAR(r.center().y(), 810 / 2, 1);
+    };
+    const double before = clock.now();
+    startup(*v);
+    EXPECT_EQ(splash_pumps, 89);  // 89 whole frames of 1/60 s lie strictly below 1.5 s
+    EXPECT_NEAR(clock.now() - before, 89.0 / 60, 1e-6);
+    EXPECT_TRUE(splash_text.contains("starting.... starting.... starting...."));
+    EXPECT_TRUE(splash_text.contains(QString::fromUtf8("\u3000初期化中\u3000")));
+    EXPECT_TRUE(v->canvas->find_withtag("init").empty());
+}
+
+TEST_F(Startup, ListsTheDemoFolderAndShowsThePanel) {
+    startup(*v);
+    EXPECT_EQ(v->filepath, path("Zelvane_Demo"));
+    EXPECT_EQ(v->count, 12);
+    EXPECT_EQ(v->count1, 0);
+    EXPECT_EQ(v->display, 1);
+    EXPECT_EQ(v->eng1jp0, 1);
+    EXPECT_EQ(read("para_folder.txt"), QByteArray("1"));
+    EXPECT_EQ(read("vertical_folder.txt"), path("Zelvane_Demo").toUtf8());
+}
+
+TEST_F(Startup, BindsKeysAndTheCloseRequestOnTheWindow) {
+    int downs = 0, closes = 0;
+    v->ops.scrolldown2 = [&] { ++downs; };
+    v->ops.quitprogram = [&] { ++closes; };
+    startup(*v);
+
+    QKeyEvent lower(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, "d");
+    QKeyEvent upper(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D");
+    QApplication::sendEvent(v->canvas, &lower);  // a child widget: the window's table applies
+    QApplication::sendEvent(v->canvas, &upper);
+    EXPECT_EQ(downs, 1);
+
+    QCloseEvent close;
+    QApplication::sendEvent(v->root, &close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(v->root->isVisible());
+}
+
+TEST_F(Startup, RemembersThePositionBeforeThePictureToShow) {
+    write("vertical_folder.txt", path("Zelvane_Demo").toUtf8() + "\n7");
+    startup(*v);
+    EXPECT_EQ(v->count1, 6);  // the display loop's first step shows picture 7
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A viewer for tests: virtual clock, scripted choosers, a temporary working directory, and a
+// process control whose exit throws ProgramEnded instead of ending the test program.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/wiring.h"
+#include "core/viewer.h"
+#include "platform/choosers.h"
+#include "platform/clock.h"
+
+struct ProgramEnded {
+    int status;
+};
+
+struct TestScreen {
+    QSize size{1920, 1080};
+    double refresh_hz = 60;
+};
+
+class ViewerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        previous_dir = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        ProcessControl p;
+        p.end_program = [](int status) { throw ProgramEnded{status}; };
+        p.fatal_message = [this](const QString&, const QString& text) { fatal_texts << text; };
+        p.silence_stdout = [] {};
+        p.screen_size = [this] { return screen.size; };
+        p.refresh_rate = [this] { return screen.refresh_hz; };
+        v = std::make_unique<Viewer>(clock, choosers, std::move(p));
+        wire_operations(*v);
+    }
+    void TearDown() override {
+        v.reset();
+        QDir::setCurrent(previous_dir);
+    }
+
+    // Path of a name inside the temporary working directory.
+    QString path(const QString& name) const { return work.path() + "/" + name; }
+    // Writes `bytes` to a file of the working directory, making its folders.
+    void write(const QString& name, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // A folder of n small files named 01.png .. (contents don't matter to the list).
+    void make_folder(const QString& folder, int n) const {
+        QDir().mkpath(path(folder));
+        for (int i = 1; i <= n; ++i) write(folder + QString("/%1.png").arg(i, 2, 10, QChar('0')), "x");
+    }
+
+    QTemporaryDir work;
+    QString previous_dir;
+    platform::VirtualClock clock;
+    platform::ScriptedChoosers choosers;
+    TestScreen screen;
+    QStringList fatal_texts;
+    std::unique_ptr<Viewer> v;
+};
