@@ -27,6 +27,14 @@ struct ProcessControl {
     std::function<double()> refresh_rate;
 };
 
+// Observation points for benchmarks and tests; empty in the program.
+struct Probes {
+    // Every scroll frame, right after its wait: the slot it waited for and the clock then.
+    std::function<void(double slot, double now)> on_frame;
+    // Every display-loop pass, once the picture of the new view is open.
+    std::function<void()> on_view_opened;
+};
+
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
         : clock(clock), choosers(choosers), process(std::move(process)) {}
@@ -39,6 +47,7 @@ struct Viewer : viewer_state {
     platform::EventPump pump;
     ProcessControl process;
     Operations ops;
+    Probes probes;
     std::unique_ptr<platform::WindowBindings> bindings;
     int start_position = 0;  // start-up only: the position handed to the display loop
 };

@@ -1,0 +1,17 @@
+#pragma once
+// The picture item: the one canvas item (tag "picture") that shows a picture, always beneath
+// the panel, the sub-window and the boxes.
+#include "imaging/picture.h"
+#include "platform/canvas.h"
+
+struct Viewer;
+
+inline constexpr const char* picture_tag = "picture";
+
+// The toolkit form of a picture.
+platform::Drawable make_drawable(const imaging::Picture& picture);
+
+// Shows `picture` with its top-left corner at (x, y) as the new picture item: it becomes can1
+// and image_data, lies beneath every other item, and a left press on it calls the panel toggle
+// (callback). The previous picture item is removed, so only the newest one shows a picture.
+void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y);
