@@ -5,6 +5,8 @@
 // caller never needs to know whether its subsystem is built.
 #include <functional>
 
+#include "imaging/picture.h"
+
 struct Operation {
     std::function<void()> body;
     void operator()() const {
@@ -20,6 +22,7 @@ struct Operations {
     // Picture list and settings
     Operation read_language_file, read_folder_file;  // start-up's settings reads
     Operation readfile, select_image, go_exception, directory3;
+    Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
     Operation getout, getout2, quitprogram;
     // Control panel and steering
     Operation callback, callback1, callback2, callback4, dispbuttons, w6button;
@@ -31,5 +34,9 @@ struct Operations {
     Operation skip_quater_canvas, full_screen2, configure, display_reel;
     std::function<void(int delta)> mouse_wheel;
     // Overlays
-    Operation bindRisaizu, create_subwin, clear_subwin, reel_advance;
+    Operation bindRisaizu, create_subwin;
+    Operation map_crop;      // the rectangle on the sub-window into rx0..ry1
+    Operation reel_advance;  // moves and recycles the film-reel squares by incr
+    // Makes the thumbnail of the given picture, its place and its cache row for count1.
+    std::function<void(const imaging::Picture&)> make_thumbnail;
 };

@@ -6,13 +6,14 @@ platform::Drawable make_drawable(const imaging::Picture& picture) {
     return std::make_shared<const QImage>(picture.to_qimage());
 }
 
-void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y) {
+void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y,
+                       bool clickable) {
     platform::Drawable drawable = make_drawable(picture);
     // Emptied items would only hold memory: the old item goes as soon as the new one exists.
     const platform::ItemId previous = v.can1;
     v.can1 = v.canvas->create_image(x, y, drawable, {picture_tag});
     v.image_data = std::move(drawable);
-    v.canvas->bind(v.can1, {[&v](QPointF) { v.ops.callback(); }, {}, {}});
+    if (clickable) v.canvas->bind(v.can1, {[&v](QPointF) { v.ops.callback(); }, {}, {}});
     v.canvas->lower(v.can1);
     if (previous != 0) v.canvas->remove(previous);
 }

@@ -49,6 +49,10 @@ struct Viewer : viewer_state {
     Operations ops;
     Probes probes;
     std::unique_ptr<platform::WindowBindings> bindings;
+    // The outer canvas made at start-up: it stays in the window's cell for the whole run (under
+    // every rebuilt one) because it is the one whose size changes are bound.
+    platform::Canvas* startup_canvas_zero = nullptr;
+    bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
     int start_position = 0;  // start-up only: the position handed to the display loop
 };
 

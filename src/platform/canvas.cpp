@@ -1,1 +1,215 @@
-// implemented next
+#include "platform/canvas.h"
+
+#include "platform/canvas_item.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+template <class Items>
+auto position_of(Items& items, ItemId id) {
+    return std::find_if(items.begin(), items.end(),
+                        [id](const auto& candidate) { return candidate->id == id; });
+}
+}  // namespace
+
+Canvas::Canvas(QWidget* parent, int width, int height, QColor background)
+    : QWidget(parent), requested_(width, height), background_(background) {
+    // paintEvent covers every exposed pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Canvas::~Canvas() {
+    // The widgets are Qt children and go with the canvas; they must not call back into it.
+    for (const auto& item : items_)
+        if (item->widget) item->widget->removeEventFilter(this);
+}
+
+ItemId Canvas::create_image(double x, double y, Drawable image, const QStringList& tags) {
+    auto item = std::make_unique<Item>();
+    item->id = next_id_++;
+    item->kind = ItemKind::Image;
+    item->coords = {x, y};
+    item->tags = tags;
+    item->image = std::move(image);
+    repaint_area(item->paint_bounds());
+    items_.push_back(std::move(item));
+    return items_.back()->id;
+}
+
+ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
+                                int outline_width, std::optional<QColor> fill,
+                                const QStringList& tags) {
+    auto item = std::make_unique<Item>();
+    item->id = next_id_++;
+    item->kind = ItemKind::Rectangle;
+    item->coords = {x0, y0, x1, y1};
+    item->tags = tags;
+    item->outline = outline;
+    item->outline_width = std::max(0, outline_width);
+    item->fill = fill;
+    repaint_area(item->paint_bounds());
+    items_.push_back(std::move(item));
+    return items_.back()->id;
+}
+
+ItemId Canvas::create_window(double x, double y, QWidget* widget, Anchor anchor,
+                             const QStringList& tags) {
+    auto item = std::make_unique<Item>();
+    item->id = next_id_++;
+    item->kind = ItemKind::Window;
+    item->coords = {x, y};
+    item->tags = tags;
+    item->widget = widget;
+    item->anchor = anchor;
+    widget->setParent(this);
+    widget->adjustSize();
+    widget->installEventFilter(this);
+    place_window(*item);
+    widget->show();
+    widget->raise();
+    items_.push_back(std::move(item));
+    return items_.back()->id;
+}
+
+Canvas::Item* Canvas::find(ItemId item) const {
+    const auto it = position_of(items_, item);
+    return it == items_.end() ? nullptr : it->get();
+}
+
+void Canvas::place_window(const Item& item) {
+    if (item.widget) item.widget->move(item.widget_position());
+}
+
+void Canvas::fit_windows() {
+    for (const auto& item : items_) {
+        if (!item->widget || item->widget->isHidden()) continue;
+        if (item->widget->size() != item->widget->sizeHint()) item->widget->adjustSize();
+        place_window(*item);
+    }
+}
+
+void Canvas::repaint_area(const std::optional<QRectF>& area) {
+    if (area) update(area->toAlignedRect());
+}
+
+void Canvas::move(ItemId item, double dx, double dy) {
+    Item* found = find(item);
+    if (!found) return;
+    std::vector<double> moved = found->coords;
+    for (std::size_t i = 0; i < moved.size(); i += 2) {
+        moved[i] += dx;
+        moved[i + 1] += dy;
+    }
+    set_coords(item, moved);
+}
+
+void Canvas::move_tag(const QString& tag, double dx, double dy) {
+    for (ItemId item : find_withtag(tag)) move(item, dx, dy);
+}
+
+std::vector<double> Canvas::coords(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->coords : std::vector<double>{};
+}
+
+void Canvas::set_coords(ItemId item, const std::vector<double>& coords) {
+    Item* found = find(item);
+    if (!found || coords.size() != found->coords.size()) return;
+    if (found->drawn()) repaint_area(found->paint_bounds());
+    found->coords = coords;
+    if (found->drawn())
+        repaint_area(found->paint_bounds());
+    else
+        place_window(*found);
+}
+
+std::optional<QRectF> Canvas::bbox(ItemId item) const {
+    const Item* found = find(item);
+    if (!found) return std::nullopt;
+    return found->bounds();
+}
+
+std::optional<QRectF> Canvas::bbox(const QString& tag) const {
+    std::optional<QRectF> box;
+    for (const auto& item : items_) {
+        if (!item->has_tag(tag)) continue;
+        box = box ? box->united(item->bounds()) : item->bounds();
+    }
+    return box;
+}
+
+void Canvas::lower(ItemId item) {
+    const auto it = position_of(items_, item);
+    if (it == items_.end()) return;
+    std::rotate(items_.begin(), it, it + 1);
+    if (items_.front()->drawn()) repaint_area(items_.front()->paint_bounds());
+}
+
+void Canvas::remove(ItemId item) {
+    const auto it = position_of(items_, item);
+    if (it == items_.end()) return;
+    const std::unique_ptr<Item> gone = std::move(*it);
+    items_.erase(it);
+    if (grabbed_ == item) grabbed_ = 0;
+    if (gone->drawn()) {
+        repaint_area(gone->paint_bounds());
+    } else if (gone->widget) {
+        // The widget may be the sender of the signal that is running now; the pump frees it.
+        gone->widget->removeEventFilter(this);
+        gone->widget->hide();
+        gone->widget->deleteLater();
+    }
+}
+
+void Canvas::remove(const QString& tag) {
+    for (ItemId item : find_withtag(tag)) remove(item);
+}
+
+bool Canvas::exists(ItemId item) const { return find(item) != nullptr; }
+
+QStringList Canvas::tags(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->tags : QStringList{};
+}
+
+std::vector<ItemId> Canvas::find_withtag(const QString& tag) const {
+    std::vector<ItemId> found;
+    for (const auto& item : items_)
+        if (item->has_tag(tag)) found.push_back(item->id);
+    return found;
+}
+
+std::size_t Canvas::item_count() const { return items_.size(); }
+
+Drawable Canvas::image(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->image : Drawable{};
+}
+
+QWidget* Canvas::window_widget(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->widget.data() : nullptr;
+}
+
+void Canvas::bind(ItemId item, MouseBindings bindings) {
+    if (Item* found = find(item)) found->bindings = std::move(bindings);
+}
+
+ItemId Canvas::item_at(QPointF point) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if ((*it)->contains(point)) return (*it)->id;
+    return 0;
+}
+
+void Canvas::set_requested_size(int width, int height) {
+    requested_ = QSize(width, height);
+    updateGeometry();
+}
+
+QSize Canvas::sizeHint() const { return requested_; }
+
+QColor Canvas::background() const { return background_; }
+
+}  // namespace platform

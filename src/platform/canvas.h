@@ -83,11 +83,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Window items follow their widgets' size hints and keep their anchor points.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Item;
     Item* find(ItemId item) const;
     void place_window(const Item& item);
+    void fit_windows();
     void repaint_area(const std::optional<QRectF>& area);
 
     std::vector<std::unique_ptr<Item>> items_;  // stacking order, lowest first

@@ -1,0 +1,68 @@
+// Painting, the mouse bindings of items, and keeping window items at their anchor points.
+#include "platform/canvas.h"
+
+#include "platform/canvas_item.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    const QRect exposed = event->rect();
+    QPainter painter(this);
+    painter.fillRect(exposed, background_);
+    for (const auto& item : items_) {
+        if (item->drawn() && item->paint_bounds().intersects(exposed))
+            item->paint(painter, exposed);
+    }
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    // A press that a window item's widget passed on is still that widget's, not the canvas's.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
+    grabbed_ = 0;
+    const Item* hit = find(item_at(event->position()));
+    if (!hit || !hit->bindings) return;
+    grabbed_ = hit->id;
+    // The handler may remove the item, and its bindings with it.
+    const auto press = hit->bindings->press;
+    if (press) press(event->position());
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const Item* held = find(grabbed_);
+    if (!held || !held->bindings) return;
+    const auto drag = held->bindings->drag;
+    if (drag) drag(event->position());
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const Item* held = find(grabbed_);
+    grabbed_ = 0;
+    if (!held || !held->bindings) return;
+    const auto release = held->bindings->release;
+    if (release) release(event->position());
+}
+
+bool Canvas::event(QEvent* event) {
+    // A child outside any layout reports a changed size hint to its parent, this canvas.
+    if (event->type() == QEvent::LayoutRequest) fit_windows();
+    return QWidget::event(event);
+}
+
+bool Canvas::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (const auto& item : items_) {
+            if (item->widget != watched) continue;
+            place_window(*item);
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

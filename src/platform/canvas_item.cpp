@@ -1,0 +1,77 @@
+#include "platform/canvas_item.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// Images are painted at whole pixels so that a moved picture is a plain copy, never resampled.
+int to_pixel(double coordinate) { return static_cast<int>(std::floor(coordinate + 0.5)); }
+
+constexpr double kRoundingMargin = 1.0;  // pixels a rounded position may stray from its bounds
+}  // namespace
+
+QRectF Canvas::Item::bounds() const {
+    switch (kind) {
+    case ItemKind::Image:
+        return QRectF(QPointF(coords[0], coords[1]), image ? QSizeF(image->size()) : QSizeF());
+    case ItemKind::Rectangle:
+        return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
+    case ItemKind::Window:
+        if (widget) return QRectF(widget->geometry());
+        return QRectF(QPointF(coords[0], coords[1]), QSizeF());
+    }
+    return {};
+}
+
+QRectF Canvas::Item::paint_bounds() const {
+    const double margin =
+        kRoundingMargin + (kind == ItemKind::Rectangle ? outline_width / 2.0 : 0.0);
+    return bounds().adjusted(-margin, -margin, margin, margin);
+}
+
+bool Canvas::Item::contains(QPointF point) const {
+    if (!drawn()) return false;
+    const QRectF box = bounds();
+    return point.x() >= box.left() && point.x() < box.right() && point.y() >= box.top() &&
+           point.y() < box.bottom();
+}
+
+void Canvas::Item::paint(QPainter& painter, const QRect& exposed) const {
+    if (kind == ItemKind::Image) {
+        if (!image) return;
+        const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
+        // Only the exposed part is copied: a strip far taller than the view costs its view.
+        const QRect target = QRect(origin, image->size()) & exposed;
+        if (!target.isEmpty()) painter.drawImage(target, *image, target.translated(-origin));
+    } else if (kind == ItemKind::Rectangle) {
+        if (outline_width > 0) {
+            QPen pen(outline, outline_width);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+        } else {
+            painter.setPen(Qt::NoPen);
+        }
+        painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(bounds());
+    }
+}
+
+QPoint Canvas::Item::widget_position() const {
+    const QSize size = widget ? widget->size() : QSize();
+    QPointF top_left(coords[0], coords[1]);
+    switch (anchor) {
+    case Anchor::NorthWest:
+        break;
+    case Anchor::Center:
+        top_left -= QPointF(size.width() / 2.0, size.height() / 2.0);
+        break;
+    case Anchor::South:
+        top_left -= QPointF(size.width() / 2.0, size.height());
+        break;
+    }
+    return QPoint(to_pixel(top_left.x()), to_pixel(top_left.y()));
+}
+
+}  // namespace platform

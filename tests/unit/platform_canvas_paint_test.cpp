@@ -1,0 +1,82 @@
+// What the canvas paints: background, images at their (moved) places, only visible parts.
+#include "platform/canvas.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using platform::Canvas;
+
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kHeight = 50;
+
+platform::Drawable solid_image(int width, int height, QColor colour) {
+    auto image = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+    image->fill(colour);
+    return image;
+}
+
+QImage rendered(Canvas& canvas) {
+    canvas.resize(kWidth, kHeight);
+    QImage out(kWidth, kHeight, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    canvas.render(&out);
+    return out;
+}
+
+QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+TEST(PlatformCanvasPaint, ImagesShowAtTheirPlacesAndMoved) {
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.create_image(0, 0, solid_image(20, 20, Qt::red), {});
+    const auto blue = canvas.create_image(30, 0, solid_image(20, 20, Qt::blue), {});
+
+    QImage before = rendered(canvas);
+    EXPECT_EQ(at(before, 5, 5), QColor(Qt::red));
+    EXPECT_EQ(at(before, 35, 5), QColor(Qt::blue));
+    EXPECT_EQ(at(before, 49, 19), QColor(Qt::blue));
+    EXPECT_EQ(at(before, 50, 5), QColor(Qt::black));
+    EXPECT_EQ(at(before, 5, 30), QColor(Qt::black));
+
+    canvas.move(blue, 10, 5);
+    QImage after = rendered(canvas);
+    EXPECT_EQ(at(after, 35, 5), QColor(Qt::black));
+    EXPECT_EQ(at(after, 45, 7), QColor(Qt::blue));
+    EXPECT_EQ(at(after, 59, 24), QColor(Qt::blue));
+    EXPECT_EQ(at(after, 5, 5), QColor(Qt::red));
+}
+
+TEST(PlatformCanvasPaint, TallImageShowsTheRowsInView) {
+    // Every row has its own grey, so a wrong source offset shows as a wrong grey.
+    constexpr int kRows = 256;
+    auto strip = std::make_shared<QImage>(kWidth, kRows, QImage::Format_RGB32);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x) strip->setPixelColor(x, y, QColor(y, y, y));
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.create_image(0, -100, strip, {});
+
+    QImage out = rendered(canvas);
+    EXPECT_EQ(at(out, 10, 0), QColor(100, 100, 100));
+    EXPECT_EQ(at(out, 10, 49), QColor(149, 149, 149));
+}
+
+TEST(PlatformCanvasPaint, LaterItemsCoverEarlierOnesUntilLowered) {
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.create_image(0, 0, solid_image(40, 40, Qt::red), {});
+    const auto rect = canvas.create_rectangle(10, 10, 30, 30, Qt::green, 0, Qt::yellow, {});
+
+    EXPECT_EQ(at(rendered(canvas), 20, 20), QColor(Qt::yellow));
+    canvas.lower(rect);
+    EXPECT_EQ(at(rendered(canvas), 20, 20), QColor(Qt::red));
+}
+
+TEST(PlatformCanvasPaint, RectangleOutlineWithoutFill) {
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.create_rectangle(10, 10, 40, 40, Qt::green, 2, std::nullopt, {});
+    QImage out = rendered(canvas);
+    EXPECT_EQ(at(out, 10, 25), QColor(Qt::green));
+    EXPECT_EQ(at(out, 25, 25), QColor(Qt::black));
+}
+
+}  // namespace
