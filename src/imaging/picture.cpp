@@ -1,1 +1,178 @@
+// Pixel work that needs no image library: black canvas, cut, paste, quarter turns and the
+// conversions to and from QImage.
 #include "imaging/picture.h"
+
+#include "imaging/pixel_access.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace imaging {
+
+namespace {
+
+constexpr int bytes_per_pixel = 3;
+
+void free_memory(void* data) { std::free(data); }
+
+}  // namespace
+
+struct Picture::Pixels {
+    int width = 0;
+    int height = 0;
+    Buffer data{nullptr, free_memory};
+};
+
+PixelAccess::Buffer PixelAccess::allocate(int width, int height) {
+    void* memory = std::calloc(byte_count(width, height), 1);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return Buffer(static_cast<std::uint8_t*>(memory), free_memory);
+}
+
+Picture::Picture() = default;
+
+Picture::Picture(int width, int height, Buffer data)
+    : pixels_(std::make_shared<Pixels>(Pixels{width, height, std::move(data)})) {}
+
+int Picture::width() const { return pixels_ ? pixels_->width : 0; }
+int Picture::height() const { return pixels_ ? pixels_->height : 0; }
+bool Picture::empty() const { return width() == 0 || height() == 0; }
+
+void Picture::detach() {
+    if (!pixels_ || pixels_.use_count() == 1) {
+        return;
+    }
+    Buffer copy = PixelAccess::allocate(width(), height());
+    std::memcpy(copy.get(), pixels_->data.get(), PixelAccess::byte_count(width(), height()));
+    pixels_ = std::make_shared<Pixels>(Pixels{width(), height(), std::move(copy)});
+}
+
+Picture Picture::black(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    return Picture(width, height, PixelAccess::allocate(width, height));
+}
+
+Picture Picture::cut(int left, int top, int right, int bottom) const {
+    const auto box_width = std::max<std::int64_t>(1, std::int64_t{right} - left);
+    const auto box_height = std::max<std::int64_t>(1, std::int64_t{bottom} - top);
+    Picture result = black(static_cast<int>(box_width), static_cast<int>(box_height));
+    result.paste(*this, -left, -top);
+    return result;
+}
+
+void Picture::paste(const Picture& other, int x, int y) {
+    if (empty() || other.empty()) {
+        return;
+    }
+    // Holding the source keeps its pixels alive and makes detach() copy when `other` shares
+    // this picture's pixels, so pasting a picture into itself reads unchanged pixels.
+    const Picture source = other;
+    detach();
+    const std::int64_t first_x = std::max<std::int64_t>(0, x);
+    const std::int64_t first_y = std::max<std::int64_t>(0, y);
+    const std::int64_t end_x = std::min<std::int64_t>(width(), std::int64_t{x} + source.width());
+    const std::int64_t end_y = std::min<std::int64_t>(height(), std::int64_t{y} + source.height());
+    if (first_x >= end_x || first_y >= end_y) {
+        return;
+    }
+    const std::size_t span = static_cast<std::size_t>(end_x - first_x) * bytes_per_pixel;
+    for (std::int64_t row_y = first_y; row_y < end_y; ++row_y) {
+        std::uint8_t* target = pixels_->data.get() +
+                               (static_cast<std::size_t>(row_y) * width() + first_x) * bytes_per_pixel;
+        const std::uint8_t* from = source.row(static_cast<int>(row_y - y)) +
+                                   static_cast<std::size_t>(first_x - x) * bytes_per_pixel;
+        std::memcpy(target, from, span);
+    }
+}
+
+Picture Picture::turned(int quarter_turns_clockwise) const {
+    const int turns = ((quarter_turns_clockwise % 4) + 4) % 4;
+    if (turns == 0 || empty()) {
+        return *this;
+    }
+    const int w = width();
+    const int h = height();
+    const int out_width = turns == 2 ? w : h;
+    const int out_height = turns == 2 ? h : w;
+    Buffer out = PixelAccess::allocate(out_width, out_height);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* from = row(y);
+        for (int x = 0; x < w; ++x) {
+            int out_x = 0;
+            int out_y = 0;
+            switch (turns) {
+            case 1: out_x = h - 1 - y; out_y = x; break;
+            case 2: out_x = w - 1 - x; out_y = h - 1 - y; break;
+            default: out_x = y; out_y = w - 1 - x; break;
+            }
+            std::memcpy(out.get() + (static_cast<std::size_t>(out_y) * out_width + out_x) * bytes_per_pixel,
+                        from + static_cast<std::size_t>(x) * bytes_per_pixel, bytes_per_pixel);
+        }
+    }
+    return Picture(out_width, out_height, std::move(out));
+}
+
+QImage Picture::to_qimage() const {
+    if (empty()) {
+        return {};
+    }
+    QImage image(width(), height(), QImage::Format_RGB888);
+    if (image.isNull()) {
+        return {};
+    }
+    const std::size_t span = static_cast<std::size_t>(width()) * bytes_per_pixel;
+    for (int y = 0; y < height(); ++y) {
+        std::memcpy(image.scanLine(y), row(y), span);  // QImage rows may be padded
+    }
+    return image;
+}
+
+Picture Picture::from_qimage(const QImage& image) {
+    if (image.isNull()) {
+        return {};
+    }
+    // Premultiplied colour is exactly the colour laid over black.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (rgba.isNull()) {
+        return {};
+    }
+    const int w = rgba.width();
+    const int h = rgba.height();
+    Buffer out = PixelAccess::allocate(w, h);
+    for (int y = 0; y < h; ++y) {
+        const uchar* from = rgba.constScanLine(y);
+        std::uint8_t* target = out.get() + static_cast<std::size_t>(y) * w * bytes_per_pixel;
+        for (int x = 0; x < w; ++x) {
+            std::memcpy(target + static_cast<std::size_t>(x) * bytes_per_pixel, from + x * 4, bytes_per_pixel);
+        }
+    }
+    return Picture(w, h, std::move(out));
+}
+
+const std::uint8_t* Picture::row(int y) const {
+    Q_ASSERT(y >= 0 && y < height());
+    return pixels_->data.get() + static_cast<std::size_t>(y) * width() * bytes_per_pixel;
+}
+
+std::uint8_t Picture::red(int x, int y) const {
+    Q_ASSERT(x >= 0 && x < width());
+    return row(y)[static_cast<std::size_t>(x) * bytes_per_pixel];
+}
+
+std::uint8_t Picture::green(int x, int y) const {
+    Q_ASSERT(x >= 0 && x < width());
+    return row(y)[static_cast<std::size_t>(x) * bytes_per_pixel + 1];
+}
+
+std::uint8_t Picture::blue(int x, int y) const {
+    Q_ASSERT(x >= 0 && x < width());
+    return row(y)[static_cast<std::size_t>(x) * bytes_per_pixel + 2];
+}
+
+}  // namespace imaging

@@ -26,14 +26,18 @@ public:
     // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
     // nothing, with the reason in `why` when given. The pixels are fully decoded here, so a
     // picture that opens can be used. A file replaced on disk opens as its new content.
+    // Stored pixels are kept as they are: EXIF orientation is not applied.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);
 
-    // Lanczos resize to exactly width x height (each at least 1).
+    // Lanczos resize to exactly width x height (each at least 1). An empty picture gives a
+    // black one of that size.
     Picture resized(int width, int height) const;
-    // The box [left, right) x [top, bottom); parts outside the picture are black.
+    // The box [left, right) x [top, bottom); parts outside the picture are black. A box with
+    // right <= left or bottom <= top is widened to 1 pixel from left or top, so the result is
+    // always at least 1 x 1.
     Picture cut(int left, int top, int right, int bottom) const;
     // Copies `other` with its top-left corner at (x, y); parts outside are clipped.
     void paste(const Picture& other, int x, int y);
@@ -54,6 +58,11 @@ public:
     const std::uint8_t* row(int y) const;  // width * 3 bytes
 
 private:
+    friend class PixelAccess;
+    // Rows of width * 3 bytes without gaps, freed by the function that matches their allocator.
+    using Buffer = std::unique_ptr<std::uint8_t[], void (*)(void*)>;
+    Picture(int width, int height, Buffer data);
+
     struct Pixels;
     std::shared_ptr<Pixels> pixels_;
     void detach();

@@ -1,0 +1,87 @@
+#include "imaging/bmp_reading.h"
+
+#include "imaging/failure.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <cstdlib>
+
+namespace imaging {
+
+namespace {
+
+const QByteArray bmp_magic("BM");
+
+// Offsets into the file header (14 bytes) and the info header that follows it.
+constexpr int pixel_offset_at = 10;
+constexpr int info_size_at = 14;
+constexpr int width_at = 18;
+constexpr int height_at = 22;
+constexpr int bit_count_at = 28;
+constexpr int compression_at = 30;
+constexpr int info_header_bytes = 40;
+constexpr int headers_bytes = 14 + info_header_bytes;
+
+constexpr quint32 uncompressed = 0;
+constexpr quint32 bit_fields = 3;
+constexpr quint32 alpha_bit_fields = 6;
+
+// Qt's reader fills a short file's missing rows and reports success; for the uncompressed
+// layouts the file's length shows whether every row is there. Compressed and old-style
+// files are left to Qt.
+bool rows_missing(QFile& file) {
+    const QByteArray head = file.read(headers_bytes);
+    if (head.size() < headers_bytes || qFromLittleEndian<quint32>(head.constData() + info_size_at) < info_header_bytes) {
+        return false;
+    }
+    const quint32 compression = qFromLittleEndian<quint32>(head.constData() + compression_at);
+    if (compression != uncompressed && compression != bit_fields && compression != alpha_bit_fields) {
+        return false;
+    }
+    const std::int64_t width = std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + width_at)});
+    const std::int64_t height = std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + height_at)});
+    const std::int64_t bit_count = qFromLittleEndian<quint16>(head.constData() + bit_count_at);
+    const std::int64_t row_bytes = (bit_count * width + 31) / 32 * 4;  // rows padded to 4 bytes
+    const std::int64_t pixel_offset = qFromLittleEndian<quint32>(head.constData() + pixel_offset_at);
+    return pixel_offset + row_bytes * height > file.size();
+}
+
+}  // namespace
+
+bool is_bmp(QIODevice& device) {
+    return device.peek(bmp_magic.size()) == bmp_magic;
+}
+
+std::optional<Picture> open_bmp(const QString& path, QString* why) {
+    init_image_library();  // raises Qt's allocation limit to the pixel limit
+    QImageReader reader(path, "bmp");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        fail(why, QStringLiteral("damaged BMP: %1").arg(reader.errorString()));
+        return std::nullopt;
+    }
+    if (over_limit(size.width(), size.height())) {
+        fail(why, too_large(size.width(), size.height()));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || rows_missing(file)) {
+        fail(why, QStringLiteral("damaged BMP: the file is shorter than its pixels"));
+        return std::nullopt;
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        fail(why, QStringLiteral("damaged BMP: %1").arg(reader.errorString()));
+        return std::nullopt;
+    }
+    try {
+        return Picture::from_qimage(image);
+    } catch (const std::bad_alloc&) {
+        fail(why, QStringLiteral("not enough memory for the picture"));
+    }
+    return std::nullopt;
+}
+
+}  // namespace imaging

@@ -1,0 +1,25 @@
+#include "imaging/failure.h"
+
+#include "imaging/picture.h"
+
+namespace imaging {
+
+bool fail(QString* why, const QString& reason) {
+    if (why) {
+        *why = reason;
+    }
+    return false;
+}
+
+bool over_limit(std::int64_t width, std::int64_t height) {
+    return width * height > max_picture_pixels;
+}
+
+QString too_large(std::int64_t width, std::int64_t height) {
+    return QStringLiteral("picture of %1 x %2 pixels is over the limit of %3 pixels")
+        .arg(width)
+        .arg(height)
+        .arg(max_picture_pixels);
+}
+
+}  // namespace imaging

@@ -1,0 +1,14 @@
+#pragma once
+// Inside the image layer only: handing back why an open or a save failed.
+#include <QString>
+#include <cstdint>
+
+namespace imaging {
+
+// Stores the reason when one is wanted; always false.
+bool fail(QString* why, const QString& reason);
+
+bool over_limit(std::int64_t width, std::int64_t height);
+QString too_large(std::int64_t width, std::int64_t height);
+
+}  // namespace imaging

@@ -1,0 +1,98 @@
+// Starting libvips with an allow-list of loaders. Loaders for documents, vector drawings,
+// scientific formats and the catch-all toolkit loader must never see a user's file, so every
+// loader is blocked and only the raster picture loaders are opened again.
+#include "imaging/image_library.h"
+
+#include "imaging/picture.h"
+
+#include <QImageReader>
+#include <QtGlobal>
+#include <array>
+#include <mutex>
+#include <string_view>
+
+namespace imaging {
+
+namespace {
+
+constexpr const char* all_loaders_class = "VipsForeignLoad";
+
+// Base classes: unblocking one opens its file, buffer and source variants.
+constexpr std::array allowed_loader_families{
+    "VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadSpng", "VipsForeignLoadNsgif",
+    "VipsForeignLoadWebp", "VipsForeignLoadTiff", "VipsForeignLoadHeif",
+    "VipsForeignLoadJxl",  // marked untrusted by libvips 8.14, wanted all the same
+};
+
+// What vips_foreign_find_load() names for a file (it also names blocked loaders).
+constexpr std::array allowed_file_loaders{
+    "VipsForeignLoadJpegFile", "VipsForeignLoadPngFile",  "VipsForeignLoadSpngFile",
+    "VipsForeignLoadNsgifFile", "VipsForeignLoadWebpFile", "VipsForeignLoadTiffFile",
+    "VipsForeignLoadHeifFile",  "VipsForeignLoadJxlFile",
+};
+
+// BMP goes through QImageReader, which refuses images over its allocation limit (256 MB by
+// default); the largest allowed picture as 32-bit pixels must fit.
+constexpr int qt_allocation_limit_mb =
+    static_cast<int>(max_picture_pixels * 4 / (1024 * 1024)) + 64;
+
+bool ready = false;
+
+void start_library() {
+    if (VIPS_INIT("imaging")) {
+        qWarning("imaging: libvips failed to start: %s", take_library_error().c_str());
+        return;
+    }
+    // The operation cache keys loads by file name and memory images by address: a file
+    // replaced on disk, or new pixels in reused memory, would come back as the old pixels.
+    vips_cache_set_max(0);
+    vips_block_untrusted_set(TRUE);
+    vips_operation_block_set(all_loaders_class, TRUE);
+    for (const char* family : allowed_loader_families) {
+        if (g_type_from_name(family) != 0) {
+            vips_operation_block_set(family, FALSE);
+        }
+    }
+    if (QImageReader::allocationLimit() < qt_allocation_limit_mb) {
+        QImageReader::setAllocationLimit(qt_allocation_limit_mb);
+    }
+    ready = true;
+}
+
+}  // namespace
+
+void init_image_library() {
+    static std::once_flag started;
+    std::call_once(started, start_library);
+}
+
+bool image_library_ready() {
+    init_image_library();
+    return ready;
+}
+
+std::string allowed_loader_for(const char* file_name) {
+    const char* found = vips_foreign_find_load(file_name);
+    if (found == nullptr) {
+        vips_error_clear();
+        return {};
+    }
+    for (const char* allowed : allowed_file_loaders) {
+        if (std::string_view(found) == allowed) {
+            const char* nickname = vips_nickname_find(g_type_from_name(found));
+            return nickname ? nickname : std::string{};
+        }
+    }
+    return {};
+}
+
+std::string take_library_error() {
+    std::string text = vips_error_buffer();
+    vips_error_clear();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace imaging

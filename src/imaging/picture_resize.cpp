@@ -1,0 +1,60 @@
+// Lanczos resizing to an exact size.
+#include "imaging/image_library.h"
+#include "imaging/picture.h"
+#include "imaging/vips_pixels.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+namespace imaging {
+
+namespace {
+
+// vips_resize rounds its output size from the scale, which can land one pixel off the size
+// asked for; cut the surplus or repeat the edge pixels to make up the shortfall.
+vips::VImage exact_size(vips::VImage image, int width, int height) {
+    if (image.width() > width || image.height() > height) {
+        image = image.crop(0, 0, std::min(width, image.width()), std::min(height, image.height()));
+    }
+    if (image.width() < width || image.height() < height) {
+        image = image.embed(0, 0, width, height, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    }
+    return image;
+}
+
+}  // namespace
+
+Picture Picture::resized(int width, int height) const {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (empty()) {
+        return black(width, height);
+    }
+    if (width == this->width() && height == this->height()) {
+        return *this;
+    }
+    if (!image_library_ready()) {
+        qWarning("imaging: resize without the image library");
+        return black(width, height);
+    }
+    try {
+        // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
+        // interpolator whatever the kernel.
+        const vips::VImage scaled = vips_view(*this).resize(
+            static_cast<double>(width) / this->width(),
+            vips::VImage::option()
+                ->set("vscale", static_cast<double>(height) / this->height())
+                ->set("kernel", VIPS_KERNEL_LANCZOS3));
+        vips::VImage result = exact_size(scaled, width, height);
+        if (result.format() != VIPS_FORMAT_UCHAR) {
+            result = result.cast(VIPS_FORMAT_UCHAR);
+        }
+        return picture_from_vips(result);
+    } catch (const vips::VError& error) {
+        qWarning("imaging: resize to %d x %d failed: %s", width, height, error.what());
+        take_library_error();
+    }
+    return black(width, height);
+}
+
+}  // namespace imaging

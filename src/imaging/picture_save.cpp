@@ -1,0 +1,81 @@
+// Saving in the format that the file name's extension names. The file is encoded in memory
+// and then replaces the old one in a single step, so a failed save leaves the old file whole.
+#include "imaging/failure.h"
+#include "imaging/image_library.h"
+#include "imaging/picture.h"
+#include "imaging/vips_pixels.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace imaging {
+
+namespace {
+
+// Quality for the lossy encoders (1..100): high enough that a saved picture looks unchanged.
+constexpr int lossy_quality = 92;
+
+// The libvips saver suffix for an extension, or null when libvips does not save it.
+const char* vips_suffix_for(const QString& extension) {
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) return ".jpg";
+    if (extension == QLatin1String("png")) return ".png";
+    if (extension == QLatin1String("webp")) return ".webp";
+    if (extension == QLatin1String("tif") || extension == QLatin1String("tiff")) return ".tif";
+    if (extension == QLatin1String("gif")) return ".gif";
+    return nullptr;
+}
+
+bool encode_with_vips(const Picture& picture, const char* suffix, QByteArray* bytes, QString* why) {
+    if (!image_library_ready()) {
+        return fail(why, QStringLiteral("the image library did not start"));
+    }
+    try {
+        auto* options = vips::VImage::option();
+        if (std::string_view(suffix) == ".jpg" || std::string_view(suffix) == ".webp") {
+            options->set("Q", lossy_quality);
+        }
+        void* data = nullptr;
+        std::size_t size = 0;
+        vips_view(picture).write_to_buffer(suffix, &data, &size, options);
+        *bytes = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        g_free(data);
+        return true;
+    } catch (const vips::VError& error) {
+        take_library_error();
+        return fail(why, QString::fromUtf8(error.what()).trimmed());
+    }
+}
+
+bool encode_bmp(const Picture& picture, QByteArray* bytes, QString* why) {
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.to_qimage().save(&buffer, "BMP")) {
+        return fail(why, QStringLiteral("BMP encoding failed"));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Picture::save(const QString& path, QString* why) const {
+    if (empty()) {
+        return fail(why, QStringLiteral("nothing to save"));
+    }
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (extension == QLatin1String("bmp")) {
+        if (!encode_bmp(*this, &bytes, why)) return false;
+    } else if (const char* suffix = vips_suffix_for(extension)) {
+        if (!encode_with_vips(*this, suffix, &bytes, why)) return false;
+    } else {
+        return fail(why, QStringLiteral("can't save pictures as \"%1\"").arg(extension));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return fail(why, QStringLiteral("can't write the file: %1").arg(file.errorString()));
+    }
+    return true;
+}
+
+}  // namespace imaging

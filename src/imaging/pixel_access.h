@@ -1,0 +1,23 @@
+#pragma once
+// Inside the image layer only: building pictures from raw pixel buffers.
+#include "imaging/picture.h"
+
+namespace imaging {
+
+class PixelAccess {
+public:
+    using Buffer = Picture::Buffer;
+
+    // Zeroed (black) rows for width x height; throws std::bad_alloc when memory runs out.
+    static Buffer allocate(int width, int height);
+    // Takes memory that the image library allocated (freed with g_free).
+    static Buffer adopt_library_memory(void* data);
+    static Picture make(int width, int height, Buffer data) {
+        return Picture(width, height, std::move(data));
+    }
+    static std::size_t byte_count(int width, int height) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    }
+};
+
+}  // namespace imaging

@@ -1,0 +1,16 @@
+#pragma once
+// Inside the image layer only (includes libvips): moving pixels between pictures and libvips.
+#include "imaging/picture.h"
+
+#include <vips/vips8>
+
+namespace imaging {
+
+// A libvips view of the picture's pixels, valid while the picture lives unchanged.
+vips::VImage vips_view(const Picture& picture);
+
+// Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture.
+// Throws vips::VError when decoding or processing fails.
+Picture picture_from_vips(const vips::VImage& image);
+
+}  // namespace imaging
