@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/wiring.h"
+#include "core/display_loop.h"
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "platform/choosers.h"
@@ -14,9 +15,5 @@ int main(int argc, char** argv) {
     Viewer v(clock, choosers, real_process_control());
     wire_operations(v);
     startup(v);
-    // The stream takes over here; until then the window stays alive on the frame clock.
-    for (;;) {
-        v.clock.wait_until(v.clock.now() + v.sleep_time);
-        v.pump.pump();
-    }
+    display_loop(v);
 }

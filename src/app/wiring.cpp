@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/scroll_engine.h"
 #include "core/texts.h"
+#include "overlays/film_reel.h"
 #include "core/viewer.h"
 #include "pictures/picture_list.h"
+#include "pictures/picture_opener.h"
 #include "pictures/settings_files.h"
 #include "platform/screen.h"
 
@@ -23,7 +26,14 @@ void wire_operations(Viewer& v) {
     };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };
+    o.gonextimage = [&v] { gonextimage(v); };
+    o.gopreviousimage = [&v] { gopreviousimage(v); };
+    o.gonextpicture = [&v] { gonextpicture(v); };
     o.callback2 = [&v] { v.display = 1; };
+    o.skip_quater_canvas = [&v] { skip_quater_canvas(v); };
+    o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
+    o.display_reel = [&v] { display_reel(v); };
+    o.reel_advance = [&v] { reel_step(v); };
     // Until the quit paths write the settings, a close request simply ends the program.
     o.quitprogram = [&v] { end_program(v, 0); };
 }

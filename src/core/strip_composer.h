@@ -1,0 +1,36 @@
+#pragma once
+// SEQ mode: consecutive pictures follow each other without a break. Each build keeps the band
+// of the old strip that is still on the screen and joins the new picture to it on the side
+// toward which the view travels, so the new strip, placed at its offset, shows exactly what the
+// screen showed and the scroll goes on into the new picture.
+#include "imaging/picture.h"
+
+struct Viewer;
+
+// A strip and its geometry, as the record holds them (rows counted from the top of img2).
+struct Strip {
+    imaging::Picture img2;          // black background; one picture or two joined
+    int border = 0;                 // height of the newest picture's slot; 0 = one picture
+    int pic_in_img2 = 1;            // pictures in img2: 1 or 2
+    int img2_border = 0;            // row of the join (height of the upper band)
+    imaging::Picture previous_img1; // kept band of the last joined build
+    double crop_height = 0;         // row at the top edge of the view when the scroll starts
+};
+
+// Where the view goes while this build scrolls (incr) and went when the old strip was built
+// (previous_incr); <= 0 is down the strip.
+struct StripCourse {
+    int incr = -1;
+    int previous_incr = -1;
+    bool new_strip = false;  // renzokuinit = 1: the picture alone, nothing kept
+};
+
+// The next strip after `old`, with `picture` (already at display size) as the newest picture,
+// for a picture canvas of canvas_width x canvas_height. No canvas is touched. Fields that a
+// new strip does not set (img2_border, previous_img1) carry over from `old`.
+Strip build_strip(const Strip& old, const imaging::Picture& picture, StripCourse course,
+                  int canvas_width, int canvas_height);
+
+// The SEQ step of a display pass: joins gazou[1] at (xsize, ysize) into img2, places it and runs
+// the scroll; returns when the scroll has ended.
+void compose_strip(Viewer& v);

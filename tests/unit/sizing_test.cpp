@@ -1,0 +1,130 @@
+#include "core/sizing.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+constexpr int cw = 1073, ch = 810;  // picture canvas on a 1920 x 1080 screen
+
+imaging::Picture solid(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return imaging::Picture::from_qimage(image);
+}
+
+struct SizeCase {
+    int w, h, mode;
+    int xsize, ysize;
+};
+
+}  // namespace
+
+TEST(SizingNumbers, DisplaySizeOfEveryModeOnTheStartCanvas) {
+    const SizeCase cases[] = {
+        {800, 600, 1, 800, 600},    {800, 600, 2, 936, 702},    {800, 600, 3, 1073, 804},
+        {800, 600, 4, 1073, 804},   {600, 2400, 1, 600, 2400},  {600, 2400, 2, 836, 3344},
+        {600, 2400, 3, 1073, 4292}, {600, 2400, 4, 202, 810},   {3000, 2000, 1, 1073, 715},
+        {3000, 2000, 2, 1073, 715}, {3000, 2000, 3, 1073, 715}, {3000, 2000, 4, 1073, 715},
+        {200, 100, 1, 200, 100},
+        // A side that computes to 0 pixels is drawn 1 pixel thick.
+        {5000, 1, 1, 1073, 1},      {5000, 1, 2, 1073, 1},      {5000, 1, 3, 1073, 1},
+        {5000, 1, 4, 1073, 1},
+        // No columns: the height ratio cannot be computed.
+        {0, 100, 3, 1073, 1},
+    };
+    for (const SizeCase& c : cases) {
+        const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, c.mode);
+        EXPECT_EQ(s.xsize, c.xsize) << c.w << "x" << c.h << " mode " << c.mode;
+        EXPECT_EQ(s.ysize, c.ysize) << c.w << "x" << c.h << " mode " << c.mode;
+    }
+}
+
+TEST(SizingNumbers, FittedSizeAndItsCentringOffset) {
+    struct Case {
+        int w, h;
+        int width, height, offset;
+        double warusize;
+    };
+    const Case cases[] = {
+        {800, 600, 1073, 804, 0, 1},
+        {600, 2400, 202, 810, 435, 1},
+        {3000, 2000, 1073, 715, 0, 3000.0 / 1073},
+        {1073, 850, 1022, 810, 25, 1},
+        {200, 100, 1073, 536, 0, 1},
+        {810 * 3, 810, 1073, 357, 0, 810.0 * 3 / 1073},
+        {5000, 1, 1073, 1, 0, 5000.0 / 1073},
+        {1, 5000, 1, 810, 536, 1},
+    };
+    for (const Case& c : cases) {
+        const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, 3);
+        EXPECT_EQ(s.fitted_width, c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(s.fitted_height, c.height) << c.w << "x" << c.h;
+        EXPECT_EQ(s.canvas_width3, c.offset) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.warusize, c.warusize) << c.w << "x" << c.h;
+    }
+}
+
+class SizingViewer : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        imaging::init_image_library();
+        v->canvas_width = cw;
+        v->canvas_height = ch;
+    }
+};
+
+TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
+    v->gazou[1] = solid(600, 2400, QColor(200, 30, 40));
+    v->mode = 3;
+    v->ysize = 77;  // from the last picture
+    compute_fitted(*v);
+    EXPECT_EQ(v->xsize, 1073);
+    EXPECT_EQ(v->ysize, 77);
+    ASSERT_EQ(v->img3.width(), 202);
+    ASSERT_EQ(v->img3.height(), 810);
+    EXPECT_EQ(v->canvas_width3, 435);
+    EXPECT_EQ(v->img3.red(100, 400), 200);
+    EXPECT_EQ(v->img3.green(100, 400), 30);
+
+    compute_display_size(*v);
+    EXPECT_EQ(v->xsize, 1073);
+    EXPECT_EQ(v->ysize, 4292);
+}
+
+TEST_F(SizingViewer, ModeFourTakesTheFittedSizeAtTheFittedStep) {
+    v->gazou[1] = solid(600, 2400, Qt::green);
+    v->mode = 4;
+    compute_fitted(*v);
+    EXPECT_EQ(v->xsize, 202);
+    EXPECT_EQ(v->ysize, 810);
+    compute_display_size(*v);  // nothing left to do in mode 4
+    EXPECT_EQ(v->xsize, 202);
+    EXPECT_EQ(v->ysize, 810);
+}
+
+TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
+    v->gazou[1] = solid(3000, 2000, Qt::blue);
+    v->mode = 1;
+    compute_fitted(*v);
+    EXPECT_DOUBLE_EQ(v->warusize, 3000.0 / 1073);
+    compute_display_size(*v);
+    EXPECT_EQ(v->xsize, 1073);
+    EXPECT_EQ(v->ysize, 715);
+}
+
+TEST_F(SizingViewer, HairlinePictureIsFittedOnePixelHigh) {
+    v->gazou[1] = solid(5000, 1, Qt::white);
+    v->mode = 3;
+    compute_fitted(*v);
+    compute_display_size(*v);
+    EXPECT_EQ(v->img3.width(), 1073);
+    EXPECT_EQ(v->img3.height(), 1);
+    EXPECT_EQ(v->xsize, 1073);
+    EXPECT_EQ(v->ysize, 1);
+    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize).height(), 1);
+}

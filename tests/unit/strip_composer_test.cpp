@@ -1,0 +1,275 @@
+#include "core/strip_composer.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/startup.h"
+#include "core/strip_position.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+constexpr int cw = 1073, ch = 810;  // picture canvas on a 1920 x 1080 screen
+constexpr int down = -1, up = 1;
+
+const QColor red(220, 0, 0), green(0, 200, 0), blue(0, 0, 230), yellow(230, 230, 0);
+
+imaging::Picture solid(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return imaging::Picture::from_qimage(image);
+}
+
+QColor colour_at(const imaging::Picture& p, int x, int y) {
+    return QColor(p.red(x, y), p.green(x, y), p.blue(x, y));
+}
+
+// Rows [first, last] of column x hold `colour`, checked at both ends and the middle.
+void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor colour) {
+    for (int y : {first, (first + last) / 2, last})
+        EXPECT_EQ(colour_at(p, x, y), colour) << "row " << y << " column " << x;
+}
+
+Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
+            bool new_strip = false, int width = cw) {
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch);
+}
+
+}  // namespace
+
+// The walk through a folder in mode 3 on 1073 x 810: 800 x 600 (shown 1073 x 804), a picture
+// of display height 1500, one of 600, then the direction turns up and a 900-row one comes.
+TEST(StripComposer, ConsecutivePicturesJoinWhereTheViewWas) {
+    const Strip first = build(Strip{}, solid(cw, 804, red), down, down, true);
+    EXPECT_EQ(first.img2.width(), cw);
+    EXPECT_EQ(first.img2.height(), 810);
+    EXPECT_EQ(first.border, 0);
+    EXPECT_EQ(first.pic_in_img2, 1);
+    EXPECT_EQ(first.crop_height, 0);
+    expect_rows(first.img2, 500, 0, 2, Qt::black);
+    expect_rows(first.img2, 500, 3, 806, red);
+    expect_rows(first.img2, 500, 807, 809, Qt::black);
+
+    // The one-picture strip is kept whole.
+    const Strip second = build(first, solid(cw, 1500, green), down, down);
+    EXPECT_EQ(second.img2.height(), 2310);
+    EXPECT_EQ(second.img2_border, 810);
+    EXPECT_EQ(second.border, 1500);
+    EXPECT_EQ(second.pic_in_img2, 2);
+    EXPECT_EQ(second.crop_height, 0);
+    EXPECT_EQ(second.previous_img1.height(), 810);
+    expect_rows(second.img2, 0, 3, 806, red);
+    expect_rows(second.img2, 0, 807, 809, Qt::black);
+    expect_rows(second.img2, 0, 810, 2309, green);
+
+    // Now only the 1500-row band is kept; the short picture sits in the middle of its slot.
+    const Strip third = build(second, solid(cw, 600, blue), down, down);
+    EXPECT_EQ(third.img2.height(), 2310);
+    EXPECT_EQ(third.img2_border, 1500);
+    EXPECT_EQ(third.border, 810);
+    EXPECT_EQ(third.crop_height, 690);  // the view shows rows 690..1500, as before
+    EXPECT_EQ(third.previous_img1.height(), 1500);
+    expect_rows(third.img2, 1072, 0, 1499, green);
+    expect_rows(third.img2, 1072, 1500, 1604, Qt::black);
+    expect_rows(third.img2, 1072, 1605, 2204, blue);
+    expect_rows(third.img2, 1072, 2205, 2309, Qt::black);
+
+    // Turned up: the band above the old join is kept and the new slot goes on top of it.
+    const Strip fourth = build(third, solid(cw, 900, yellow), up, down);
+    EXPECT_EQ(fourth.img2.height(), 2400);
+    EXPECT_EQ(fourth.img2_border, 900);
+    EXPECT_EQ(fourth.border, 900);
+    EXPECT_EQ(fourth.crop_height, 900);  // the top of the 1500-row band
+    EXPECT_EQ(fourth.previous_img1.height(), 1500);
+    expect_rows(fourth.img2, 0, 0, 899, yellow);
+    expect_rows(fourth.img2, 0, 900, 2399, green);
+
+    // Going on up keeps the newest slot (the top border rows).
+    const Strip fifth = build(fourth, solid(cw, 700, red), up, up);
+    EXPECT_EQ(fifth.img2.height(), 810 + 900);
+    EXPECT_EQ(fifth.img2_border, 810);
+    EXPECT_EQ(fifth.crop_height, 810);
+    expect_rows(fifth.img2, 9, 0, 54, Qt::black);
+    expect_rows(fifth.img2, 9, 55, 754, red);
+    expect_rows(fifth.img2, 9, 755, 809, Qt::black);
+    expect_rows(fifth.img2, 9, 810, 1709, yellow);
+
+    // Turned down after an upward build: the bottom border rows are kept.
+    const Strip sixth = build(fourth, solid(cw, 810, blue), down, up);
+    EXPECT_EQ(sixth.img2.height(), 900 + 810);
+    EXPECT_EQ(sixth.img2_border, 900);
+    EXPECT_EQ(sixth.crop_height, 90);
+    expect_rows(sixth.img2, 9, 0, 899, green);
+    expect_rows(sixth.img2, 9, 900, 1709, blue);
+}
+
+TEST(StripComposer, NewStripStartsAtTheEndTheViewComesFrom) {
+    struct Case {
+        int w, h, incr;
+        int width, height;
+        double crop_height;
+    };
+    const Case cases[] = {
+        {cw, 1500, down, cw, 1500, 0},
+        {cw, 1500, up, cw, 1500, 690},
+        {cw, 600, up, cw, 810, 0},
+        {1500, 900, down, 1500, 900, 0},  // a wider picture is kept at its width
+    };
+    Strip old;
+    old.img2_border = 321;  // a new strip leaves the join of the last strip alone
+    for (const Case& c : cases) {
+        const Strip s = build(old, solid(c.w, c.h, red), c.incr, -c.incr, true);
+        EXPECT_EQ(s.img2.width(), c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(s.img2.height(), c.height) << c.w << "x" << c.h;
+        EXPECT_EQ(s.crop_height, c.crop_height) << c.w << "x" << c.h;
+        EXPECT_EQ(s.img2_border, 321);
+    }
+    const Strip narrow = build(old, solid(202, 600, red), down, down, true);
+    expect_rows(narrow.img2, 435, 105, 704, red);
+    expect_rows(narrow.img2, 434, 105, 704, Qt::black);
+    expect_rows(narrow.img2, 637, 105, 704, Qt::black);
+}
+
+TEST(StripComposer, SinglePictureIsWidenedToTheCanvasBeforeTheJoin) {
+    Strip old;  // what a non-SEQ pass leaves: one picture, border 0
+    old.img2 = solid(600, 2400, red);
+    const Strip s = build(old, solid(cw, 900, blue), down, up);
+    EXPECT_EQ(s.img2.width(), cw);
+    EXPECT_EQ(s.img2.height(), 3300);
+    EXPECT_EQ(s.img2_border, 2400);
+    EXPECT_EQ(s.crop_height, 2400 - ch);
+    expect_rows(s.img2, 235, 0, 2399, Qt::black);
+    expect_rows(s.img2, 236, 0, 2399, red);
+    expect_rows(s.img2, 835, 0, 2399, red);
+    expect_rows(s.img2, 836, 0, 2399, Qt::black);
+    expect_rows(s.img2, 836, 2400, 3299, blue);
+}
+
+TEST(StripComposer, KeptPartStaysAtTheLeftWhenTheCanvasWidthChanged) {
+    Strip old;
+    old.img2 = solid(1200, 1000, red);
+    old.img2.paste(solid(600, 1000, green), 600, 0);
+    old.border = 1000;
+    old.pic_in_img2 = 2;
+
+    const Strip narrower = build(old, solid(cw, 810, blue), down, down);
+    EXPECT_EQ(narrower.img2.width(), cw);
+    EXPECT_EQ(colour_at(narrower.img2, 0, 10), red);
+    EXPECT_EQ(colour_at(narrower.img2, 1072, 10), green);
+
+    const int wide = 1300;
+    const Strip wider = build(old, solid(800, 810, blue), down, down, false, wide);
+    EXPECT_EQ(wider.img2.width(), wide);
+    EXPECT_EQ(colour_at(wider.img2, 1199, 10), green);
+    EXPECT_EQ(colour_at(wider.img2, 1200, 10), Qt::black);
+    EXPECT_EQ(colour_at(wider.img2, 249, 1500), Qt::black);  // the new picture is centred
+    EXPECT_EQ(colour_at(wider.img2, 250, 1500), blue);
+    EXPECT_EQ(colour_at(wider.img2, 1049, 1500), blue);
+    EXPECT_EQ(colour_at(wider.img2, 1050, 1500), Qt::black);
+}
+
+// The composer on the record and the real picture canvas; the scroll is told to end before its
+// first frame.
+class StripComposerViewer : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        imaging::init_image_library();
+        make_window(*v);
+        v->ops.bindRisaizu = [this] { bind_calls.push_back(v->in_image_scroll); };
+    }
+    std::vector<int> bind_calls;  // in_image_scroll at each call
+};
+
+TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
+    ASSERT_EQ(v->canvas_width, cw);
+    ASSERT_EQ(v->canvas_height, ch);
+    v->img2 = solid(cw, 2000, green);
+    v->border = 1500;
+    v->pic_in_img2 = 2;
+    v->previous_img1 = solid(cw, 500, green);
+    v->gazou[1] = solid(400, 300, red);
+    v->xsize = cw;
+    v->ysize = 804;
+    v->incr = down;
+    v->previous_incr = up;
+    v->renzokuinit = 0;
+    v->zentai_mode = 1;
+    v->outofimagescroll = 1;
+
+    compose_strip(*v);
+    EXPECT_EQ(v->img2.height(), 1500 + 810);
+    EXPECT_EQ(v->img2_border, 1500);
+    EXPECT_EQ(v->crop_height, 690);
+    EXPECT_EQ(v->resized_img1.width(), cw);
+    EXPECT_EQ(v->resized_img1.height(), 804);
+    EXPECT_EQ(colour_at(v->img2, 500, 1500 + 3), red);
+    ASSERT_NE(v->can1, 0);
+    EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -690}));
+    EXPECT_EQ(v->canvas->tags(v->can1), QStringList{"picture"});
+    EXPECT_EQ(v->canvas->image(v->can1)->height(), 2310);
+    EXPECT_EQ(v->previous_incr, down);
+    EXPECT_EQ(v->renzokuinit, 0);
+    EXPECT_EQ(v->in_image_scroll, 0);
+    ASSERT_FALSE(bind_calls.empty());
+    EXPECT_EQ(bind_calls.front(), 0);  // attached before the scroll starts
+
+    // Sub-window off: the composer attaches nothing itself.
+    bind_calls.clear();
+    v->zentai_mode = 0;
+    v->renzokuinit = 1;
+    v->incr = up;
+    v->ysize = 1000;
+    compose_strip(*v);
+    EXPECT_EQ(v->img2.height(), 1000);
+    EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -190}));  // bottom in view
+    EXPECT_EQ(v->previous_incr, up);
+    for (int in_scroll : bind_calls) EXPECT_EQ(in_scroll, 1);
+}
+
+// Which picture lies under the middle of the view, on a joined strip with the join at row 1500.
+TEST_F(StripComposerViewer, PositionUnderTheViewFollowsTheBuildDirection) {
+    struct Case {
+        int previous_incr, count1;
+        double crop_height;  // middle of the view at crop_height + 405
+        int expected;
+    };
+    const Case cases[] = {
+        {down, 3, 1094, 2}, {down, 3, 1095, 2}, {down, 3, 1096, 3},  // m < 0, m = 0, m > 0
+        {up, 3, 1094, 3},   {up, 3, 1095, 3},   {up, 3, 1096, 4},
+        {down, 1, 1095, 5},  // 0 wraps to count
+        {up, 5, 1096, 1},    // count + 1 wraps to 1
+        {up, 3, 1095.5, 4},  // fractional rows count
+    };
+    v->count = 5;
+    v->pic_in_img2 = 2;
+    v->img2_border = 1500;
+    v->incr = up;  // the present direction does not matter
+    for (const Case& c : cases) {
+        v->previous_incr = c.previous_incr;
+        v->count1 = c.count1;
+        v->crop_height = c.crop_height;
+        find_current_count1(*v, 0);
+        EXPECT_EQ(v->count1x, c.expected) << c.crop_height << " " << c.previous_incr;
+        EXPECT_EQ(v->count1, c.count1);
+        find_current_count1(*v, 2);
+        EXPECT_EQ(v->count1, c.count1);
+        find_current_count1(*v, 1);
+        EXPECT_EQ(v->count1, c.expected);
+    }
+}
+
+TEST_F(StripComposerViewer, OnePictureStripIsTheCurrentPicture) {
+    v->count = 5;
+    v->count1 = 4;
+    v->pic_in_img2 = 1;
+    v->img2_border = 1500;
+    v->crop_height = 5000;
+    v->previous_incr = up;
+    find_current_count1(*v, 1);
+    EXPECT_EQ(v->count1x, 4);
+    EXPECT_EQ(v->count1, 4);
+}
