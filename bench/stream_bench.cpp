@@ -1,0 +1,192 @@
+// Runs the viewer on a folder for a fixed time with the real clock and prints how evenly the
+// frames came and how long the joins between pictures took.
+//
+//   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/wiring.h"
+#include "core/display_loop.h"
+#include "core/startup.h"
+#include "core/viewer.h"
+#include "pictures/settings_files.h"
+#include "platform/choosers.h"
+#include "platform/clock.h"
+#include "stream_recorder.h"
+
+namespace {
+
+constexpr double default_seconds = 60;
+constexpr int default_width = 1248;   // outer canvas, pixels: the start size on a 1920 x 1080 screen
+constexpr int default_height = 810;
+constexpr double bench_refresh_hz = 60;
+constexpr double start_width_of_screen = 0.65;   // start size = int(screen x these), see start_geometry
+constexpr double start_height_of_screen = 0.75;
+constexpr double kilobytes_per_megabyte = 1024;
+
+struct Options {
+    QString folder;
+    double seconds = default_seconds;
+    int seq = 1;
+    int speed = -1;
+    int width = default_width;
+    int height = default_height;
+};
+
+struct BenchEnded {
+    int status;
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr,
+                 "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
+                 "[--speed N] [--width W --height H]\n",
+                 why);
+    std::exit(2);
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        try {
+            if (arg == "--seconds" && has_value) {
+                o.seconds = std::stod(argv[++i]);
+            } else if (arg == "--seq" && has_value) {
+                o.seq = std::stoi(argv[++i]);
+                if (o.seq != 0 && o.seq != 1) return std::nullopt;
+            } else if (arg == "--speed" && has_value) {
+                o.speed = std::stoi(argv[++i]);
+            } else if (arg == "--width" && has_value) {
+                o.width = std::stoi(argv[++i]);
+            } else if (arg == "--height" && has_value) {
+                o.height = std::stoi(argv[++i]);
+            } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
+                o.folder = QString::fromLocal8Bit(arg.c_str());
+            } else {
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    if (o.folder.isEmpty() || o.seconds <= 0 || o.width < 1 || o.height < 1) return std::nullopt;
+    return o;
+}
+
+// The smallest screen whose start size (truncated) is exactly `outer` pixels; every whole size
+// is reached because the factor is below 1.
+int screen_for(int outer, double factor) {
+    int screen = static_cast<int>(outer / factor);
+    while (static_cast<int>(screen * factor) < outer) ++screen;
+    while (screen > 1 && static_cast<int>((screen - 1) * factor) >= outer) --screen;
+    return screen;
+}
+
+ProcessControl bench_process_control(const Options& o) {
+    const QSize screen(screen_for(o.width, start_width_of_screen),
+                       screen_for(o.height, start_height_of_screen));
+    ProcessControl p;
+    p.end_program = [](int status) { throw BenchEnded{status}; };
+    p.fatal_message = [](const QString& title, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    };
+    p.silence_stdout = [] {};  // the figures go to standard output
+    p.screen_size = [screen] { return screen; };
+    p.refresh_rate = [] { return bench_refresh_hz; };
+    return p;
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double peak_rss_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / kilobytes_per_megabyte;
+}
+
+void print(const StreamFigures& f, double cpu_per_wall) {
+    std::printf("frames: %d\n", f.frames);
+    std::printf("late_frames: %d\n", f.late_frames);
+    std::printf("max_gap_ms: %.1f\n", f.max_gap_ms);
+    std::printf("p99_gap_ms: %.1f\n", f.p99_gap_ms);
+    std::printf("joins: %d\n", f.joins);
+    std::printf("mean_join_ms: %.1f\n", f.mean_join_ms);
+    std::printf("max_join_ms: %.1f\n", f.max_join_ms);
+    std::printf("cpu_per_wall: %.3f\n", cpu_per_wall);
+    std::printf("peak_rss_mb: %.0f\n", peak_rss_mb());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) usage("bad arguments");
+    const Options& o = *options;
+    const QString folder = QFileInfo(o.folder).absoluteFilePath();
+    if (!QFileInfo(folder).isDir()) usage("FOLDER is not a folder");
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+
+    // Start-up reads its settings from the working directory: a fresh one names the folder.
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir::setCurrent(work.path()) ||
+        !overwrite(work.path() + "/" + folder_file_name, folder))
+        usage("can't make a working directory");
+
+    platform::RealClock clock;
+    platform::ScriptedChoosers choosers;
+    Viewer v(clock, choosers, bench_process_control(o));
+    wire_operations(v);
+    startup(v);
+    v.renzokumode = o.seq;
+    v.incr = o.speed;
+
+    StreamRecorder recorder(v.sleep_time);
+    const double start_wall = clock.now();
+    const double start_cpu = cpu_seconds();
+    const double end_wall = start_wall + o.seconds;
+    // The loop's next pass ends the program; the running scroll returns at once.
+    const auto stop_when_time_is_up = [&](double now) {
+        if (now < end_wall) return;
+        v.getoutofprogram = 1;
+        v.outofimagescroll = 1;
+    };
+    v.probes.on_frame = [&](double slot, double now) {
+        recorder.frame(slot, now);
+        stop_when_time_is_up(now);
+    };
+    v.probes.on_view_opened = [&] {
+        recorder.view_opened();
+        stop_when_time_is_up(clock.now());
+    };
+
+    int status = 0;
+    try {
+        display_loop(v);
+    } catch (const BenchEnded& ended) {
+        status = ended.status;
+    }
+    const double wall = clock.now() - start_wall;
+    std::fprintf(stderr, "%s, %.1f s, seq %d, speed %d, outer %dx%d, picture canvas %dx%d, exit %d\n",
+                 qPrintable(folder), wall, o.seq, o.speed, o.width, o.height, v.canvas_width,
+                 v.canvas_height, status);
+    print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
+    return 0;
+}

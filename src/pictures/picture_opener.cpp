@@ -1,0 +1,76 @@
+#include "pictures/picture_opener.h"
+
+#include <QStringList>
+
+#include "core/viewer.h"
+#include "pictures/picture_list.h"
+
+namespace {
+
+enum class Direction { forward, backward };
+
+bool in_range(const Viewer& v, Direction d) {
+    return d == Direction::forward ? v.count1 <= v.count : v.count1 >= 1;
+}
+
+// The wrap-around never lands on the sentinel at 0.
+void step(Viewer& v, Direction d) {
+    if (d == Direction::forward) {
+        v.count1 = v.count1 + 1 > v.count ? 1 : v.count1 + 1;
+    } else {
+        v.count1 = v.count1 - 1 < 1 ? v.count : v.count1 - 1;
+    }
+}
+
+bool open_count1(Viewer& v) {
+    if (v.count1 == 0) return false;  // the sentinel is never a file, whatever the folder holds
+    std::optional<imaging::Picture> picture = imaging::Picture::open(entry_path(v, v.count1));
+    if (!picture) return false;
+    v.img0 = std::move(*picture);
+    if (v.setprevfolder == 1) {
+        v.prevfolder = v.filepath;
+        v.setprevfolder = 0;
+    }
+    return true;
+}
+
+// What a recovery must change for the skipping to make progress. A real recovery always lists
+// a folder anew (count1 = 0 afterwards); one that leaves all of this as it was would send the
+// opener round the same failing list for ever.
+struct ListState {
+    QStringList name, randomname;
+    QString filepath;
+    int count, count1, randomorder;
+    bool operator==(const ListState&) const = default;
+};
+
+ListState list_state(const Viewer& v) {
+    return {v.name, v.randomname, v.filepath, v.count, v.count1, v.randomorder};
+}
+
+void open_with_skip(Viewer& v, Direction d) {
+    int tries = 0;
+    while (in_range(v, d)) {
+        if (open_count1(v)) return;
+        step(v, d);
+        tries += 1;
+        if (tries > v.count) {
+            const ListState before = list_state(v);
+            v.ops.go_exception();
+            tries = 0;
+            // Nothing to open, or nothing new to try: img0 and count1 stay as the recovery left
+            // them and the display loop decides at its next pass.
+            if (v.count == 0 || list_state(v) == before) return;
+        }
+    }
+}
+
+}  // namespace
+
+void gonextimage(Viewer& v) { open_with_skip(v, Direction::forward); }
+
+void gopreviousimage(Viewer& v) { open_with_skip(v, Direction::backward); }
+
+void gonextpicture(Viewer& v) {
+    open_with_skip(v, v.incr <= 0 ? Direction::forward : Direction::backward);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Opening the picture at count1. Any kind of file may be listed and files may vanish while the
+// viewer runs, so an entry that doesn't open is skipped silently in the direction of travel;
+// when the whole list fails, the recovery (go_exception) brings another folder.
+struct Viewer;
+
+// Forward: positions rising, wrapping from count to 1.
+void gonextimage(Viewer& v);
+// Backward: positions falling, wrapping from 1 to count.
+void gopreviousimage(Viewer& v);
+// In the direction the view travels: forward while incr <= 0, backward while incr > 0.
+void gonextpicture(Viewer& v);
