@@ -1,41 +1,37 @@
 #include "app/wiring.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/scroll_engine.h"
-#include "core/texts.h"
-#include "overlays/film_reel.h"
 #include "core/viewer.h"
-#include "pictures/picture_list.h"
-#include "pictures/picture_opener.h"
-#include "pictures/settings_files.h"
+#include "fileops/fileops_wiring.h"
+#include "overlays/film_reel.h"
+#include "panel/panel_wiring.h"
+#include "pictures/folders_wiring.h"
 #include "platform/screen.h"
 
-void wire_operations(Viewer& v) {
+namespace {
+
+constexpr int message_font_points = 14;  // "Arial 14 bold"
+
+void wire_core_and_overlays(Viewer& v) {
     Operations& o = v.ops;
-    o.read_language_file = [&v] { read_language_file(v); };
-    o.read_folder_file = [&v] {
-        if (read_folder_file(v)) return;
-        v.process.fatal_message(text(TextId::demo_folder_missing_title, v.eng1jp0),
-                                text(TextId::demo_folder_missing, v.eng1jp0) + v.filepath);
-        end_program(v, 1);
-    };
-    o.readfile = [&v] { readfile(v); };
-    o.select_image = [&v] { select_image(v); };
-    o.gonextimage = [&v] { gonextimage(v); };
-    o.gopreviousimage = [&v] { gopreviousimage(v); };
-    o.gonextpicture = [&v] { gonextpicture(v); };
-    o.callback2 = [&v] { v.display = 1; };
     o.skip_quater_canvas = [&v] { skip_quater_canvas(v); };
     o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
     o.display_reel = [&v] { display_reel(v); };
     o.reel_advance = [&v] { reel_step(v); };
-    // Until the quit paths write the settings, a close request simply ends the program.
-    o.quitprogram = [&v] { end_program(v, 0); };
+}
+
+}  // namespace
+
+void wire_operations(Viewer& v) {
+    wire_core_and_overlays(v);
+    wire_pictures(v);
+    wire_panel(v);
+    wire_controls(v);
+    wire_fileops(v);
 }
 
 ProcessControl real_process_control() {
@@ -47,7 +43,7 @@ ProcessControl real_process_control() {
     };
     p.fatal_message = [](const QString& title, const QString& message) {
         QMessageBox box(QMessageBox::Critical, title, message);
-        box.setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+        box.setFont(QFont(QStringLiteral("Arial"), message_font_points, QFont::Bold));
         box.exec();
     };
     p.silence_stdout = [] {

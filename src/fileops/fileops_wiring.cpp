@@ -1,0 +1,3 @@
+#include "fileops/fileops_wiring.h"
+
+void wire_fileops(Viewer&) {}

@@ -1,0 +1,5 @@
+#include "panel/panel_wiring.h"
+
+#include "core/viewer.h"
+
+void wire_controls(Viewer&) {}

@@ -1,0 +1,25 @@
+#include "pictures/folders_wiring.h"
+
+#include "core/texts.h"
+#include "core/viewer.h"
+#include "pictures/picture_list.h"
+#include "pictures/picture_opener.h"
+#include "pictures/settings_files.h"
+
+void wire_pictures(Viewer& v) {
+    Operations& o = v.ops;
+    o.read_language_file = [&v] { read_language_file(v); };
+    o.read_folder_file = [&v] {
+        if (read_folder_file(v)) return;
+        v.process.fatal_message(text(TextId::demo_folder_missing_title, v.eng1jp0),
+                                text(TextId::demo_folder_missing, v.eng1jp0) + v.filepath);
+        end_program(v, 1);
+    };
+    o.readfile = [&v] { readfile(v); };
+    o.select_image = [&v] { select_image(v); };
+    o.gonextimage = [&v] { gonextimage(v); };
+    o.gopreviousimage = [&v] { gopreviousimage(v); };
+    o.gonextpicture = [&v] { gonextpicture(v); };
+    // Until the quit paths write the settings, a close request simply ends the program.
+    o.quitprogram = [&v] { end_program(v, 0); };
+}
