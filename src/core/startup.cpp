@@ -71,6 +71,10 @@ void make_window(Viewer& v) {
 
     v.root->setWindowTitle(QString::fromUtf8(window_title));
     v.root->resize(g.width, g.height);
+    // Until the handlers are bound, closing the window ends the program: there is nothing to
+    // save yet, and a closed window must not leave the viewer running unseen.
+    v.bindings = std::make_unique<platform::WindowBindings>(v.root);
+    v.bindings->bind_close([&v] { end_program(v, 0); });
     v.root->show();
 }
 
@@ -88,7 +92,7 @@ void show_splash(Viewer& v) {
 }
 
 void bind_window(Viewer& v) {
-    v.bindings = std::make_unique<platform::WindowBindings>(v.root);
+    if (!v.bindings) v.bindings = std::make_unique<platform::WindowBindings>(v.root);
     for (platform::KeyBinding& row : key_table(v)) v.bindings->bind_key(std::move(row));
     v.bindings->bind_wheel([&v](int delta) {
         if (v.ops.mouse_wheel) v.ops.mouse_wheel(delta);

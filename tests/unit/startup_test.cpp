@@ -99,3 +99,17 @@ TEST_F(Startup, RemembersThePositionBeforeThePictureToShow) {
     startup(*v);
     EXPECT_EQ(v->count1, 6);  // the display loop's first step shows picture 7
 }
+
+TEST_F(Startup, CloseDuringTheSplashEndsTheProgram) {
+    v->pump.before_pump = [this](long n) {
+        if (n != 10) return;
+        QCloseEvent close;
+        QApplication::sendEvent(v->root, &close);
+    };
+    try {
+        startup(*v);
+        FAIL() << "start-up went on behind a closed window";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+}
