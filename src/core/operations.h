@@ -30,6 +30,9 @@ struct Operations {
     Operation next2, back2, zbutton2, scrolldown2, scrollup2, renzokubutton2, sbutton2,
         fastscroll2;
     Operation mode1_2, mode2_2, mode3_2, mode4_2;
+    // Panel commands whose owners live in other subsystems.
+    Operation full_screen, film_reel_on, rotateimage, helpon, ej, write_image, rewrite_image,
+        delete_image, sel_write_folder;
     // Viewer core
     Operation skip_quater_canvas, full_screen2, configure, display_reel;
     std::function<void(int delta)> mouse_wheel;

@@ -8,6 +8,13 @@
 enum class TextId : std::size_t {
     demo_folder_missing_title,
     demo_folder_missing,  // followed by the folder's path
+    folder_warning_head,  // the folder warning box: before "[ " + tail + " ]"
+    folder_warning_foot,  // and after it
+    // Control panel labels
+    panel_quit, panel_select_image, panel_read_prefix, panel_save_prefix, panel_save,
+    panel_renew, panel_see_delete, panel_full, panel_pic_size, panel_pic_no, panel_subwin,
+    panel_seq, panel_shuffle, panel_film_reel, panel_eng_jap, panel_fast, panel_help,
+    panel_rotate,
     count_               // number of texts; keep last
 };
 
@@ -24,6 +31,7 @@ inline constexpr std::size_t text_count = static_cast<std::size_t>(TextId::count
 
 // Texts that are the same in both languages.
 inline constexpr const char* window_title = "ZELVANE 3.0 by Mirrow";
+inline constexpr const char* folder_chooser_title = "Select folder";
 inline constexpr const char* splash_text =
     "\n starting.... starting.... starting....\n Zelvane 3.0   Zelvane 3.0 "
     "\n\n \u3000\u3000\u3000\u3000\u3000\u3000初期化中\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"

@@ -1,8 +1,18 @@
 #include "panel/panel_wiring.h"
 
 #include "core/viewer.h"
+#include "panel/panel_refresh.h"
+#include "panel/panel_show.h"
+#include "panel/slider.h"
 
 void wire_panel(Viewer& v) {
-    // Until the panel exists, showing it only records that it is shown.
-    v.ops.callback2 = [&v] { v.display = 1; };
+    Operations& o = v.ops;
+    o.callback = [&v] { callback(v); };
+    o.callback1 = [&v] { callback1(v); };
+    o.callback2 = [&v] { callback2(v); };
+    o.callback4 = [&v] { callback4(v); };
+    o.dispbuttons = [&v] { dispbuttons(v); };
+    o.w6button = [&v] { refresh_widget(v, PanelWidget::button6); };
+    o.scbutton = [&v] { scbutton(v); };
+    o.renewbuttoncount1 = [&v] { renewbuttoncount1(v); };
 }

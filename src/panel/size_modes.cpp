@@ -1,0 +1,48 @@
+#include "panel/size_modes.h"
+
+#include "core/strip_position.h"
+#include "core/viewer.h"
+#include "panel/panel_refresh.h"
+#include "pictures/picture_list.h"
+
+namespace {
+
+// The picture in view is shown again in the new size from its start; in SEQ mode that is the
+// picture under the middle of the view, as the first of a new strip.
+void choose_mode(Viewer& v, int mode, bool refresh_buttons) {
+    v.mode = mode;
+    if (v.renzokumode == 1) find_current_count1(v, 1);
+    v.count1disable = 1;
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+    if (refresh_buttons) refresh_size_mode_buttons(v);
+}
+
+void choose_mode_by_button(Viewer& v, int mode) { choose_mode(v, mode, true); }
+// A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
+void choose_mode_by_key(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }
+
+}  // namespace
+
+void mode1(Viewer& v) { choose_mode_by_button(v, 1); }
+void mode2(Viewer& v) { choose_mode_by_button(v, 2); }
+void mode3(Viewer& v) { choose_mode_by_button(v, 3); }
+void mode4(Viewer& v) { choose_mode_by_button(v, 4); }
+
+void mode1_2(Viewer& v) { choose_mode_by_key(v, 1); }
+void mode2_2(Viewer& v) { choose_mode_by_key(v, 2); }
+void mode3_2(Viewer& v) { choose_mode_by_key(v, 3); }
+void mode4_2(Viewer& v) { choose_mode_by_key(v, 4); }
+
+void randomize(Viewer& v) {
+    if (v.randomorder == 0) {
+        shuffle(v);
+        v.randomorder = 1;
+    } else {
+        // The shuffled order is kept: only the order that positions index changes.
+        v.randomorder = 0;
+    }
+    // count1 stays: the display loop steps on from the same index in the other order.
+    v.outofimagescroll = 1;
+    refresh_widget(v, PanelWidget::button9);
+}

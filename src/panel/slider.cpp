@@ -1,0 +1,95 @@
+#include "panel/slider.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QSlider>
+
+#include <algorithm>
+#include <functional>
+
+#include "core/viewer.h"
+#include "panel/panel_cells.h"
+#include "panel/panel_widgets.h"
+
+namespace {
+
+constexpr int slider_length_px = 100;
+constexpr int slider_width_px = 20;
+constexpr int repeat_delay_ms = 300;     // held on the trough: first repeat
+constexpr int repeat_interval_ms = 100;  // then one step every interval
+constexpr Cell slider_cell{24, 3, 5, 1};
+
+// Vertical, 1 at the top; a press on the trough steps by one toward the pointer and repeats
+// while held; the release of the left button, wherever it came from, reports.
+class PositionSlider : public QSlider {
+public:
+    PositionSlider(QWidget* parent, std::function<void()> on_release)
+        : QSlider(Qt::Vertical, parent), on_release_(std::move(on_release)) {
+        setInvertedAppearance(true);
+        setInvertedControls(true);
+        setSingleStep(1);
+        setPageStep(1);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {slider_width_px, slider_length_px}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QSlider::mousePressEvent(event);
+        if (repeatAction() != SliderNoAction)
+            setRepeatAction(repeatAction(), repeat_delay_ms, repeat_interval_ms);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QSlider::mouseReleaseEvent(event);
+        // The handler may rebuild this slider; it is only ever freed by the pump.
+        if (event->button() == Qt::LeftButton && on_release_) on_release_();
+    }
+
+private:
+    std::function<void()> on_release_;
+};
+
+}  // namespace
+
+int slider_top(int count) { return count > slider_steps_max ? slider_steps_max : std::max(count, 1); }
+
+int slider_value(int count, int count1) {
+    if (count <= slider_steps_max) return count1;
+    const long long scaled = 1 + static_cast<long long>(count1 - 1) * slider_steps_max / (count - 1);
+    return static_cast<int>(std::min<long long>(scaled, slider_steps_max));
+}
+
+int slider_picture(int count, int x) {
+    if (count <= slider_steps_max) return x;
+    if (x == 1) return 1;
+    return static_cast<int>(1 + static_cast<long long>(x) * (count - 1) / slider_steps_max);
+}
+
+void build_position_slider(Viewer& v) {
+    if (!v.frame) return;
+    auto* slider = new PositionSlider(v.frame, [&v] { scale2(v); });
+    slider->setRange(1, slider_top(v.count));
+    slider->setValue(slider_value(v.count, v.count1));  // the slider keeps it inside the range
+    put_in_cell(v, &viewer_state::buttons, slider, slider_cell);
+}
+
+void scbutton(Viewer& v) {
+    build_position_slider(v);
+    build_panel_widget(v, PanelWidget::buttoncount1);
+}
+
+void renewbuttoncount1(Viewer& v) { build_panel_widget(v, PanelWidget::buttoncount1); }
+
+void scale2(Viewer& v) {
+    auto* slider = qobject_cast<QSlider*>(v.buttons);
+    // With no picture there is nothing to jump to (position 1 would name a missing entry).
+    if (!slider || v.count < 1) return;
+    v.count1 = slider_picture(v.count, slider->value());
+    renewbuttoncount1(v);
+    v.outofimagescroll = 1;
+    v.scalecommand = 1;
+    v.count1disable = 1;
+    v.renzokuinit = 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The position slider and the position counter: where count1 lies in the list, and a jump to
+// another picture on release of the slider.
+//
+// Up to 100 pictures the slider has one step per picture; beyond that it always has 100 steps
+// and the position is scaled to them.
+struct Viewer;
+
+inline constexpr int slider_steps_max = 100;
+
+// Largest slider value for `count` pictures (the range starts at 1).
+int slider_top(int count);
+// The slider value that shows picture `count1` of `count`.
+int slider_value(int count, int count1);
+// The picture that slider value `x` names among `count` pictures.
+int slider_picture(int count, int x);
+
+// scbutton: builds the slider and the counter anew from count and count1 and places them.
+void scbutton(Viewer& v);
+// renewbuttoncount1: builds the counter anew with the current count1.
+void renewbuttoncount1(Viewer& v);
+// scale2: the slider's release: jumps to the picture its value names.
+void scale2(Viewer& v);
+// The slider alone (panel rebuilds and refreshes).
+void build_position_slider(Viewer& v);

@@ -1,0 +1,38 @@
+#pragma once
+// A started viewer on a tiny window (320 x 240 screen, 208 x 180 picture canvas) over four
+// tiny solid pictures, after the first display pass: the panel is shown on the rebuilt canvas.
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QPushButton>
+
+#include "core/display_loop.h"
+#include "core/startup.h"
+#include "panel/panel_show.h"
+#include "viewer_fixture.h"
+
+class PanelFixture : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        QDir().mkpath(path("pics"));
+        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
+        for (int i = 0; i < 4; ++i) {
+            QImage image(20, 10, QImage::Format_RGB32);
+            image.fill(colours[i]);
+            ASSERT_TRUE(image.save(path(QString("pics/%1.png").arg(i + 1))));
+        }
+        write("vertical_folder.txt", path("pics").toUtf8());
+        startup(*v);
+        display_pass(*v);
+        settle();
+    }
+    // Delivers pending events and the deferred deletes, as the program's own pump does.
+    void settle() { v->pump.pump(); }
+    bool panel_shown() const { return !v->canvas->find_withtag(panel_tag).empty(); }
+    QString label(QWidget* widget) const {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        return button ? button->text() : QString();
+    }
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The stream on a small window (208 x 180 picture canvas) under the virtual clock, with a folder
+// of tall solid pictures (208 x 2080 at the start size mode), so that a key pressed a few hundred
+// frames into a picture finds that picture under the middle of the view.
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/display_loop.h"
+#include "core/startup.h"
+#include "viewer_fixture.h"
+
+class SteeringStream : public ViewerFixture {
+protected:
+    static constexpr int picture_width = 100, picture_height = 1000;  // pixels, before sizing
+    static constexpr long frames_into_picture = 400;  // well past the kept band of a strip
+    static constexpr int max_passes = 12;
+
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+    }
+
+    // Starts the viewer on a folder of `n` pictures, nothing shown yet.
+    void start(int n) {
+        QDir().mkpath(path("pics"));
+        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
+        for (int i = 0; i < n; ++i) {
+            QImage image(picture_width, picture_height, QImage::Format_RGB32);
+            image.fill(colours[i % 4]);
+            ASSERT_TRUE(image.save(path(QString("pics/%1.png").arg(i + 1))));
+        }
+        write("vertical_folder.txt", path("pics").toUtf8());
+        startup(*v);
+        v->count1 = 0;
+        v->pump.before_pump = [this](long n) {
+            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
+        };
+    }
+
+    // Streams until `in_view` is the picture taken up, runs `press` during its scroll, and
+    // returns the picture that the display loop takes up next (0 when `in_view` never came).
+    int shown_after(int in_view, const std::function<void()>& press) {
+        int armed_at = -1;  // index in `opened` of the pass that the press falls into
+        std::vector<int> opened;
+        v->probes.on_view_opened = [&] {
+            opened.push_back(v->count1);
+            if (armed_at >= 0 || v->count1 != in_view) return;
+            armed_at = static_cast<int>(opened.size()) - 1;
+            at_pump[v->pump.pumps() + frames_into_picture] = press;
+        };
+        for (int i = 0; i < max_passes; ++i) {
+            display_pass(*v);
+            if (armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1) break;
+        }
+        v->probes.on_view_opened = {};
+        const bool came = armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1;
+        return came ? opened[armed_at + 1] : 0;
+    }
+
+    // A key as the window gets it from the keyboard.
+    void send_key(int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(v->root, &event);
+    }
+
+    std::map<long, std::function<void()>> at_pump;
+};
