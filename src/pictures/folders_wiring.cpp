@@ -4,6 +4,8 @@
 #include "core/viewer.h"
 #include "pictures/picture_list.h"
 #include "pictures/picture_opener.h"
+#include "pictures/quit.h"
+#include "pictures/read_folder.h"
 #include "pictures/settings_files.h"
 
 void wire_pictures(Viewer& v) {
@@ -20,6 +22,9 @@ void wire_pictures(Viewer& v) {
     o.gonextimage = [&v] { gonextimage(v); };
     o.gopreviousimage = [&v] { gopreviousimage(v); };
     o.gonextpicture = [&v] { gonextpicture(v); };
-    // Until the quit paths write the settings, a close request simply ends the program.
-    o.quitprogram = [&v] { end_program(v, 0); };
+    o.go_exception = [&v] { go_exception(v); };
+    o.directory3 = [&v] { directory3(v); };
+    o.getout = [&v] { getout(v); };
+    o.getout2 = [&v] { getout2(v); };
+    o.quitprogram = [&v] { quitprogram(v); };
 }

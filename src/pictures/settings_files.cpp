@@ -20,6 +20,14 @@ bool overwrite(const QString& path, const QString& text) {
     return file.commit();
 }
 
+bool write_folder_and_position(const Viewer& v) {
+    return overwrite(v.verticalfolder, v.filepath + u'\n' + QString::number(v.count1));
+}
+
+bool write_language(const Viewer& v) {
+    return overwrite(v.parafolder, v.eng1jp0 == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
 std::optional<long long> parse_whole_number(const QByteArray& text) {
     const QByteArray t = text.trimmed();  // blanks, tabs and line ends
     if (t.isEmpty()) return std::nullopt;

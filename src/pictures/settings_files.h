@@ -18,6 +18,11 @@ inline constexpr const char* demo_folder_name = "Zelvane_Demo";
 // half-written file. false when it couldn't be written.
 bool overwrite(const QString& path, const QString& text);
 
+// The writers of the settings files. A failure is reported and changes nothing else: the viewer
+// runs on without them (a working directory without write permission, for one).
+bool write_folder_and_position(const Viewer& v);  // filepath, a line end, count1 (quit paths)
+bool write_language(const Viewer& v);             // "1" English, "0" Japanese (language switch)
+
 // A whole number in decimal with an optional sign; blanks and line ends around it are ignored.
 std::optional<long long> parse_whole_number(const QByteArray& text);
 

@@ -1,0 +1,73 @@
+#include "pictures/click_box.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPushButton>
+
+#include "core/pauses.h"
+#include "core/viewer.h"
+
+namespace {
+
+constexpr const char* box_font_family = "Arial";
+constexpr const char* box_text_colour = "black";
+constexpr int box_border_pixels = 2;
+constexpr int box_padding_pixels = 4;
+
+}  // namespace
+
+void xto1(Viewer& v) { v.stall = 1; }
+
+void xto2(Viewer& v) { v.stall = 2; }
+
+QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
+                             int stall_value, int width_chars) {
+    auto* button = new QPushButton(text);
+    button->setFont(QFont(QString::fromUtf8(box_font_family), box_font_points, QFont::Bold));
+    const QString name = QColor(colour).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
+                                         "border: %3px outset %1; padding: %4px; }")
+                              .arg(name, QString::fromUtf8(box_text_colour))
+                              .arg(box_border_pixels)
+                              .arg(box_padding_pixels));
+    if (width_chars > 0) {
+        const QFontMetrics metrics(button->font());
+        button->setFixedWidth(metrics.horizontalAdvance(QString(width_chars, u'0')) +
+                              2 * (box_border_pixels + box_padding_pixels));
+    }
+    // A box clicked twice only sets stall twice: the command has no other effect.
+    QObject::connect(button, &QPushButton::clicked, button, [&v, stall_value] {
+        if (stall_value == 2) {
+            xto2(v);
+        } else {
+            xto1(v);
+        }
+    });
+    return button;
+}
+
+void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor anchor,
+               const QString& tag) {
+    v.canvas->create_window(x, y, widget, anchor, {tag});
+}
+
+int wait_for_click(Viewer& v, double period_s, const QStringList& tags, QuitDuringWait quit) {
+    const int quitnow_before = v.quitnow;
+    if (quit == QuitDuringWait::immediate) v.quitnow = 1;
+    v.stall = 0;
+    while (v.stall == 0) {
+        const long pumps_before = v.pump.pumps();
+        sleeploop(v, period_s);
+        // A period shorter than one frame holds no whole frame: pump once per frame anyway, or
+        // the wait would spin without ever seeing the click.
+        if (v.pump.pumps() == pumps_before) {
+            v.clock.wait_until(v.clock.now() + v.sleep_time);
+            v.pump.pump();
+        }
+    }
+    if (quit == QuitDuringWait::immediate) v.quitnow = quitnow_before;
+    // The canvas may have been rebuilt during the wait (film reel, resize): the box went with the
+    // old one, and removing by tag on the present canvas is then harmless.
+    for (const QString& tag : tags) v.canvas->remove(tag);
+    return v.stall;
+}

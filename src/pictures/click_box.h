@@ -1,0 +1,39 @@
+#pragma once
+// Click-to-continue boxes: the modal wait of every message box. There is no toolkit main loop, so
+// the wait pumps the events itself until the box's button sets stall; the window stays live
+// meanwhile (panel, keys and quit requests all run inside the wait).
+#include <QString>
+#include <QStringList>
+
+#include "platform/canvas.h"
+
+class QPushButton;
+struct Viewer;
+
+inline constexpr double box_wait_seconds = 1.0;       // a click is acted on within this
+inline constexpr double question_wait_seconds = 0.1;  // the save question answers faster
+inline constexpr int box_font_points = 14;            // "Arial 14 bold"
+
+// The commands of the boxes: which box was clicked is read from stall after the wait.
+void xto1(Viewer& v);  // stall = 1
+void xto2(Viewer& v);  // stall = 2
+
+// A button for a box: `text` may hold "\n" (centred lines), `colour` is a colour name or #RRGGBB,
+// `stall_value` 1 gives it the command xto1, 2 xto2. `width_chars` > 0 fixes its width in
+// characters of its font; 0 keeps the natural size of the text. Owned by the caller until it is
+// placed on a canvas.
+QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
+                             int stall_value = 1, int width_chars = 0);
+
+// Puts `widget` on the picture canvas as a window item with `tag`.
+void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor anchor,
+               const QString& tag);
+
+// How a quit request is treated while the wait runs: the save and renew flows can't be resumed
+// by the display loop in time, so there a quit ends the program at once (quitnow).
+enum class QuitDuringWait { deferred, immediate };
+
+// Sets stall = 0, pumps (through sleeploop with `period_s`) until a box's command sets stall,
+// then removes every item with one of `tags`. Returns stall: which command ended the wait.
+int wait_for_click(Viewer& v, double period_s, const QStringList& tags,
+                   QuitDuringWait quit = QuitDuringWait::deferred);
