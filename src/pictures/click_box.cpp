@@ -22,7 +22,8 @@ void xto2(Viewer& v) { v.stall = 2; }
 
 QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
                              int stall_value, int width_chars) {
-    auto* button = new QPushButton(text);
+    // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
+    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")));
     button->setFont(QFont(QString::fromUtf8(box_font_family), box_font_points, QFont::Bold));
     const QString name = QColor(colour).name();
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "

@@ -18,7 +18,8 @@ inline constexpr int box_font_points = 14;            // "Arial 14 bold"
 void xto1(Viewer& v);  // stall = 1
 void xto2(Viewer& v);  // stall = 2
 
-// A button for a box: `text` may hold "\n" (centred lines), `colour` is a colour name or #RRGGBB,
+// A button for a box: `text` may hold "\n" (centred lines) and is shown as it stands (an "&" too,
+// which the button's own text holds doubled), `colour` is a colour name or #RRGGBB,
 // `stall_value` 1 gives it the command xto1, 2 xto2. `width_chars` > 0 fixes its width in
 // characters of its font; 0 keeps the natural size of the text. Owned by the caller until it is
 // placed on a canvas.

@@ -6,6 +6,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "pictures/click_box.h"
 #include "viewer_fixture.h"
 
 // The read-folder choice and the recovery from unusable folders, on a small window (208 x 180
@@ -30,7 +31,7 @@ protected:
             auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
             ASSERT_NE(box, nullptr);
             if (on_box) on_box(*box);
-            box_texts << box->text();
+            box_texts << shown_text(box->text());
             incr_during_box.push_back(v->incr);
             box->click();
         };
@@ -46,6 +47,19 @@ protected:
     void start_in(const QString& folder) {
         write("vertical_folder.txt", path(folder).toUtf8());
         startup(*v);
+    }
+    // What a button shows of its text: "&&" is an "&", a single "&" marks the shortcut letter and
+    // isn't shown.
+    static QString shown_text(const QString& label) {
+        QString shown;
+        for (qsizetype i = 0; i < label.size(); ++i) {
+            if (label[i] != u'&') {
+                shown += label[i];
+            } else if (i + 1 < label.size() && label[i + 1] == u'&') {
+                shown += label[++i];
+            }
+        }
+        return shown;
     }
     // The tail that the box shows for a folder of this directory.
     static QString names(const QString& folder) { return "[ " + folder + " ]"; }
@@ -143,8 +157,13 @@ TEST_F(ReadFolder, EmptyFoldersBringTheBoxBackNamingEachUntilOneHoldsFiles) {
     EXPECT_EQ(v->filepath, path("pictures_folder"));
     EXPECT_EQ(v->count, 4);
     EXPECT_EQ(read("vertical_folder.txt"), path("pictures_folder").toUtf8());
+    // The chooser ran before the panel's container existed; start-up still shows a whole panel.
+    EXPECT_EQ(v->display, 1);
+    EXPECT_NE(v->frame, nullptr);
+    EXPECT_EQ(v->folder_renewed, 1);
 
     display_pass(*v);
+    EXPECT_EQ(v->folder_renewed, 0);  // the first pass rebuilt the read-folder button
     EXPECT_FALSE(v->img0.empty());
     EXPECT_EQ(v->prevfolder, path("pictures_folder"));
 }
@@ -208,4 +227,81 @@ TEST_F(ReadFolder, CancelAfterPicturesKeepsListAndPositionAndResetsTheTargets) {
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(QDir::currentPath(), path("pictures_folder"));
     EXPECT_TRUE(box_texts.isEmpty());
+}
+
+// Files that are no pictures, and no picture opened yet: a cancel keeps that folder, and the
+// opener's recovery brings the box back for it.
+TEST_F(ReadFolder, CancelBeforeAnyPictureInAFolderOfNoPicturesAsksAgain) {
+    choosers.answer(platform::ScriptedChoosers::Cancel{});
+    choosers.answer(path("pictures_folder"));
+    start_in("texts_folder_01");
+
+    display_pass(*v);
+
+    ASSERT_EQ(box_texts.size(), 2);
+    EXPECT_TRUE(box_texts[0].contains(names("texts_folder_01")));
+    EXPECT_TRUE(box_texts[1].contains(names("texts_folder_01")));
+    EXPECT_FALSE(v->img0.empty());
+    EXPECT_EQ(v->prevfolder, path("pictures_folder"));
+}
+
+// The boxes' wait: a click is acted on within the wait's period, or within a frame once the scroll
+// was told to end; the value of the clicked box's command is the answer.
+TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
+    start_in("pictures_folder");
+    struct Case {
+        const char* what;
+        double period_s;
+        int stall_value;
+        int outofimagescroll;
+        double within_s;
+    };
+    const Case cases[] = {
+        {"box of a second", box_wait_seconds, 1, 0, box_wait_seconds},
+        {"save question", question_wait_seconds, 2, 0, question_wait_seconds},
+        {"scroll told to end", box_wait_seconds, 1, 1, v->sleep_time},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place_box(*v, make_box_button(*v, "box", "pink", c.stall_value), 50, 50, platform::Anchor::Center,
+                  "message");
+        v->outofimagescroll = c.outofimagescroll;
+        const double click_at = clock.now() + 0.3 * c.period_s;
+        double clicked_at = -1;
+        v->pump.before_pump = [&](long) {
+            if (clicked_at >= 0 || clock.now() < click_at) return;
+            const auto items = v->canvas->find_withtag("message");
+            ASSERT_EQ(items.size(), 1u);
+            auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
+            box->click();
+            box->click();  // a second click only sets the same value again
+            clicked_at = clock.now();
+        };
+        EXPECT_EQ(wait_for_click(*v, c.period_s, {"message"}), c.stall_value);
+        ASSERT_GE(clicked_at, 0);
+        EXPECT_LE(clock.now() - clicked_at, c.within_s + 1e-9);
+        EXPECT_TRUE(v->canvas->find_withtag("message").empty());
+    }
+}
+
+// A wait started by a handler inside another wait shares stall: the inner box's click ends both.
+TEST_F(ReadFolder, InnerWaitsClickEndsTheOuterWaitToo) {
+    start_in("pictures_folder");
+    place_box(*v, make_box_button(*v, "outer", "red"), 50, 50, platform::Anchor::Center, "outer");
+    bool inner_started = false;
+    v->pump.before_pump = [&](long) {
+        if (!inner_started) {
+            inner_started = true;
+            place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::Center, "inner");
+            EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), 1);
+            return;
+        }
+        const auto inner = v->canvas->find_withtag("inner");
+        if (!inner.empty() && v->stall == 0)
+            qobject_cast<QPushButton*>(v->canvas->window_widget(inner[0]))->click();
+    };
+    EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"outer"}), 1);
+    EXPECT_TRUE(inner_started);
+    EXPECT_TRUE(v->canvas->find_withtag("outer").empty());
+    EXPECT_TRUE(v->canvas->find_withtag("inner").empty());
 }

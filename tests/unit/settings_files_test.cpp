@@ -1,5 +1,8 @@
 #include "pictures/settings_files.h"
 
+#include <QImage>
+
+#include "core/display_loop.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
 
@@ -110,4 +113,34 @@ TEST_F(SettingsFiles, LanguageFile) {
         EXPECT_EQ(v->eng1jp0, c.eng1jp0);
         EXPECT_EQ(read("para_folder.txt"), c.after);
     }
+}
+
+// Folders in the place of both files: they can be neither read nor written, even with every
+// permission. The viewer starts in English in the demo folder, shows it, and the quit still ends it.
+TEST_F(SettingsFiles, FilesThatCantBeWrittenDontStopTheViewer) {
+    screen.size = {320, 240};
+    ASSERT_TRUE(QDir().mkpath(path("vertical_folder.txt")));
+    ASSERT_TRUE(QDir().mkpath(path("para_folder.txt")));
+    ASSERT_TRUE(QDir().mkpath(path("Zelvane_Demo")));
+    for (int i = 1; i <= 3; ++i) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(path(QString("Zelvane_Demo/%1.png").arg(i))));
+    }
+
+    startup(*v);
+    EXPECT_EQ(v->eng1jp0, 1);
+    EXPECT_EQ(v->filepath, path("Zelvane_Demo"));
+    EXPECT_EQ(v->count, 3);
+    display_pass(*v);
+    EXPECT_FALSE(v->img0.empty());
+
+    v->ops.getout();
+    try {
+        display_pass(*v);
+        FAIL() << "the viewer went on after QUIT";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+    EXPECT_TRUE(QFileInfo(path("vertical_folder.txt")).isDir());
 }

@@ -1,0 +1,153 @@
+// A remembered read folder without files: the red warning box, its folder chooser, the stream of
+// the chosen folder, and the folder and position that Escape leaves for the next start.
+#include "x11_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+namespace {
+
+using namespace e2e;
+
+const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
+const QString kChooserTitle = QStringLiteral("Select folder");
+
+// During start-up the picture canvas lies right of the left side canvas (int(1248 * 0.07) on the
+// 1920 x 1080 screen of tests/e2e/run); the warning box has its top left corner at (100, 200) of it.
+constexpr int kSideWidth = 87;
+constexpr int kBoxLeft = kSideWidth + 100;
+constexpr int kBoxTop = 200;
+// A patch just inside the box's top left corner: its padding and the left of its centred first
+// line, so background rather than text.
+constexpr int kBoxProbeX = kBoxLeft + 16;
+constexpr int kBoxProbeY = kBoxTop + 12;
+constexpr int kBoxProbeHalf = 8;
+constexpr double kBoxRedShareMin = 0.6;
+constexpr Rgb kWarningRed{255, 0, 0};
+
+constexpr int kCanvasHeight = 810;
+constexpr int kProbeX = 700;  // right of the panel, left of the sub-window
+constexpr int kTolerance = 40;
+constexpr int kPictureWidth = 1248;
+constexpr int kPictureHeight = 400;
+constexpr double kPictureShareMin = 0.2;  // of the probe column: a picture fills 400 of 810 rows
+
+// One colour per picture, none of them the warning box's red.
+constexpr std::array<Rgb, 5> kColours{{
+    {255, 255, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
+
+constexpr int kWindowTimeoutMs = 15000;
+constexpr int kBoxTimeoutMs = 6000;       // the splash lasts 1.5 s, then the box comes
+constexpr int kChooserTimeoutMs = 5000;   // the box answers its click within a second
+constexpr int kStreamTimeoutMs = 6000;
+constexpr int kExitTimeoutMs = 5000;
+constexpr int kKeyGapMs = 700;
+
+bool save_picture(const WorkDir& work, const QString& name, Rgb colour) {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    image.fill(QColor(colour.r, colour.g, colour.b));
+    return image.save(work.file(name));
+}
+
+double red_share(const QImage& shot) {
+    return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed, kTolerance);
+}
+
+// Picture number (1-based) whose colour fills most of the probe column, 0 when none fills enough.
+int picture_shown(const QImage& shot) {
+    std::map<int, int> rows;
+    for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y) {
+        for (std::size_t i = 0; i < kColours.size(); ++i)
+            if (colour_near(shot.pixel(kProbeX, y), kColours[i], kTolerance)) ++rows[static_cast<int>(i) + 1];
+    }
+    int best = 0;
+    int best_rows = static_cast<int>(kPictureShareMin * kCanvasHeight);
+    for (const auto& [picture, count] : rows) {
+        if (count > best_rows) best = picture, best_rows = count;
+    }
+    return best;
+}
+
+// Polls screenshots of WINDOW until ACCEPT takes one; false when none did within TIMEOUT_MS.
+template <typename Accept>
+bool wait_for_shot(const QString& window, int timeout_ms, Accept accept) {
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        const auto shot = screenshot_window(window);
+        if (shot && accept(*shot)) return true;
+        if (clock.elapsed() > timeout_ms) return false;
+        pause_ms(200);
+    }
+}
+
+TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePosition) {
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(QDir().mkpath(work.file("empty")));
+    ASSERT_TRUE(QDir().mkpath(work.file("pics")));
+    for (std::size_t i = 0; i < kColours.size(); ++i)
+        ASSERT_TRUE(save_picture(work, QStringLiteral("pics/%1.png").arg(i + 1), kColours[i]));
+    ASSERT_TRUE(work.write_file("vertical_folder.txt", work.file("empty").toUtf8()));
+    const QString pics = QDir(work.file("pics")).canonicalPath();
+
+    Viewer viewer;
+    ASSERT_TRUE(viewer.start(work.path()));
+    const auto window = wait_for_window(kTitle, kWindowTimeoutMs);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+
+    ASSERT_TRUE(wait_for_shot(*window, kBoxTimeoutMs,
+                              [](const QImage& shot) { return red_share(shot) >= kBoxRedShareMin; }))
+        << "no red warning box at (100, 200) of the picture canvas";
+    ASSERT_TRUE(click(*window, kBoxProbeX, kBoxProbeY));
+
+    const auto chooser = wait_for_window(kChooserTitle, kChooserTimeoutMs);
+    ASSERT_TRUE(chooser) << "no folder chooser titled \"Select folder\"";
+    // The chooser's name field takes a whole path; Return accepts the folder it names.
+    ASSERT_TRUE(type_text(*chooser, pics));
+    ASSERT_TRUE(press_key(*chooser, QStringLiteral("Return")));
+
+    int first = 0;
+    ASSERT_TRUE(wait_for_shot(*window, kStreamTimeoutMs, [&](const QImage& shot) {
+        first = picture_shown(shot);
+        return first != 0;
+    })) << "the chosen folder's pictures are not shown";
+    // The remembered file held the folder alone (position 1), so the stream begins at picture 2.
+    EXPECT_EQ(first, 2);
+
+    // One step forward: the next start then shows a picture other than the folder-only default (2).
+    ASSERT_TRUE(press_key(*window, QStringLiteral("Down")));
+    pause_ms(kKeyGapMs);
+    ASSERT_TRUE(press_key(*window, QStringLiteral("Escape")));
+    ASSERT_EQ(viewer.wait_for_exit(kExitTimeoutMs), std::optional<int>(0)) << viewer.output().toStdString();
+
+    const QByteArray remembered = read_bytes(work.file("vertical_folder.txt")).value_or(QByteArray());
+    const QList<QByteArray> lines = remembered.split('\n');
+    ASSERT_EQ(lines.size(), 2) << remembered.toStdString();
+    EXPECT_EQ(QDir(QString::fromUtf8(lines[0])).canonicalPath(), pics);
+    bool is_number = false;
+    const int position = lines[1].toInt(&is_number);
+    ASSERT_TRUE(is_number) << remembered.toStdString();
+    ASSERT_GE(position, 3) << "the step forward was not remembered";
+    ASSERT_LE(position, static_cast<int>(kColours.size()));
+
+    Viewer again;
+    ASSERT_TRUE(again.start(work.path()));
+    const auto window2 = wait_for_window(kTitle, kWindowTimeoutMs);
+    ASSERT_TRUE(window2) << again.output().toStdString();
+    int shown = 0;
+    EXPECT_TRUE(wait_for_shot(*window2, kStreamTimeoutMs, [&](const QImage& shot) {
+        shown = picture_shown(shot);
+        return shown != 0;
+    }));
+    EXPECT_EQ(shown, position) << "the next start shows another picture first";
+    again.kill();
+}
+
+}  // namespace
