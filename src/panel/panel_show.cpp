@@ -32,6 +32,8 @@ void new_container(Viewer& v) {
     auto* frame = new QFrame(v.canvas);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setLineWidth(container_border_px);
+    // The container is opaque: the picture must not show through between its widgets.
+    frame->setAutoFillBackground(true);
     QObject::connect(frame, &QObject::destroyed, [&v, frame] {
         if (v.frame == frame) v.frame = nullptr;
     });

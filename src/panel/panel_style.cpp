@@ -15,8 +15,10 @@ int button_width_px(const QFont& font, int chars) {
            2 * button_side_margin_px;
 }
 
-PanelButton::PanelButton(const QString& text, int width_chars, QWidget* parent)
-    : QPushButton(text, parent), width_chars_(width_chars) {
+PanelButton::PanelButton(const QString& label, int width_chars, QWidget* parent)
+    : QPushButton(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")), parent),
+      label_(label),
+      width_chars_(width_chars) {
     // Every panel widget fills its whole cell.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // Keys belong to the window; a focused button would take the space key for itself.
@@ -25,7 +27,7 @@ PanelButton::PanelButton(const QString& text, int width_chars, QWidget* parent)
 
 QSize PanelButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const QStringList lines = text().split(QLatin1Char('\n'));
+    const QStringList lines = label_.split(QLatin1Char('\n'));
     int width = 0;
     if (width_chars_ > 0) {
         width = button_width_px(font(), width_chars_);

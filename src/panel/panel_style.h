@@ -15,14 +15,18 @@ int button_width_px(const QFont& font, int chars);
 
 // A button whose requested size is that of its text, or of a fixed number of characters when
 // `width_chars` > 0. The toolkit's own minimum widths would make the three-character arrow
-// buttons as wide as the labelled ones.
+// buttons as wide as the labelled ones. The label is shown as it stands: an "&" is a character,
+// not the toolkit's shortcut marker ("see & delete").
 class PanelButton : public QPushButton {
 public:
-    PanelButton(const QString& text, int width_chars, QWidget* parent);
+    PanelButton(const QString& label, int width_chars, QWidget* parent);
+    // The text as shown, without the escaping that keeps "&" visible.
+    const QString& label() const { return label_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 private:
+    QString label_;
     int width_chars_;
 };
 

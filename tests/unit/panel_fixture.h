@@ -9,6 +9,7 @@
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "panel/panel_show.h"
+#include "panel/panel_style.h"
 #include "viewer_fixture.h"
 
 class PanelFixture : public ViewerFixture {
@@ -31,8 +32,9 @@ protected:
     // Delivers pending events and the deferred deletes, as the program's own pump does.
     void settle() { v->pump.pump(); }
     bool panel_shown() const { return !v->canvas->find_withtag(panel_tag).empty(); }
+    // The text a panel button shows.
     QString label(QWidget* widget) const {
-        auto* button = qobject_cast<QPushButton*>(widget);
-        return button ? button->text() : QString();
+        auto* button = dynamic_cast<PanelButton*>(widget);
+        return button ? button->label() : QString();
     }
 };

@@ -1,0 +1,373 @@
+// The control panel on the real screen: where it lies, which buttons are pink at start, how clicks
+// on the picture hide it, the steering keys as the moving picture shows them, and the Japanese
+// labels drawn in a Japanese font.
+#include "x11_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
+
+constexpr int kPanelOffset = 10;    // canvas pixels from the canvas's top-left corner
+constexpr int kColourTolerance = 40;
+constexpr int kPinkTolerance = 12;  // the button face is flat; its border is a darker pink
+constexpr Rgb kPink{0xFF, 0xC0, 0xCB};
+constexpr int kMinPinkArea = 60;    // pixels: a button face, not a stray anti-aliased pixel
+constexpr int kTextDarkMax = 100;   // every channel below this: label ink, not button shading
+constexpr int kWindowTimeoutMs = 15000;
+constexpr int kAfterSplashMs = 2000;  // the splash lasts 1.5 s from the window's appearance
+constexpr int kSettleMs = 600;        // for a click or key to show on the screen
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
+
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kColourTolerance); }
+
+// Solid pictures 100 pixels wide, each shown at the canvas width (start size mode " 4 ").
+bool save_pictures(const WorkDir& work, const std::vector<std::pair<Rgb, int>>& colour_and_height) {
+    if (!QDir().mkpath(work.file("pics"))) return false;
+    int n = 0;
+    for (const auto& [colour, height] : colour_and_height) {
+        QImage image(100, height, QImage::Format_RGB32);
+        image.fill(qcolour(colour));
+        if (!image.save(work.file(QString("pics/%1.png").arg(++n)))) return false;
+    }
+    return true;
+}
+
+// Starts the viewer on the pictures from the first one, in English (1) or Japanese (0), and
+// waits until the splash is gone. A saved position beyond the last picture starts at picture 1.
+std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work, const char* eng1jp0) {
+    if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8() + "\n999")) return std::nullopt;
+    if (!work.write_file("para_folder.txt", eng1jp0)) return std::nullopt;
+    if (!viewer.start(work.path())) return std::nullopt;
+    auto window = wait_for_window(kTitle, kWindowTimeoutMs);
+    if (window) pause_ms(kAfterSplashMs);
+    return window;
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+constexpr int kBelowPanelY = 300;  // a row of the window below the panel, inside picture 1
+
+// The picture canvas's left edge: the first column of the picture's colour below the panel.
+int canvas_left(const QImage& shot, Rgb picture) {
+    for (int x = 0; x < shot.width(); ++x)
+        if (near(shot.pixel(x, kBelowPanelY), picture)) return x;
+    return -1;
+}
+
+// Neither the picture nor the black canvas around it.
+bool on_panel(QRgb pixel, Rgb picture) { return !near(pixel, picture) && !near(pixel, {0, 0, 0}); }
+
+// The panel: the block that covers the picture at the top left, from its corner (the first
+// pixel in reading order that is neither picture nor canvas) to where the picture shows again.
+std::optional<Box> find_panel(const QImage& shot, int left, Rgb picture) {
+    for (int y = 0; y < kBelowPanelY; ++y) {
+        for (int x = left; x < left + shot.width() / 2; ++x) {
+            if (!on_panel(shot.pixel(x, y), picture)) continue;
+            Box box{x, y, x, y};
+            while (box.right + 1 < shot.width() && on_panel(shot.pixel(box.right + 1, y + 2), picture)) ++box.right;
+            while (box.bottom + 1 < shot.height() && on_panel(shot.pixel(x + 2, box.bottom + 1), picture)) ++box.bottom;
+            return box;
+        }
+    }
+    return std::nullopt;
+}
+
+int picture_pixels_in(const QImage& shot, const Box& box, Rgb picture) {
+    int n = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x) n += near(shot.pixel(x, y), picture);
+    return n;
+}
+
+// The pink areas inside `box`, each as its bounding box, top to bottom and left to right.
+std::vector<Box> pink_areas(const QImage& shot, const Box& box) {
+    std::vector<char> seen(static_cast<std::size_t>(box.width() * box.height()), 0);
+    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left); };
+    const auto pink = [&](int x, int y) { return colour_near(shot.pixel(x, y), kPink, kPinkTolerance); };
+    std::vector<Box> areas;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (seen[index(x, y)] || !pink(x, y)) continue;
+            Box area{x, y, x, y};
+            int size = 0;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[index(x, y)] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                ++size;
+                area = {std::min(area.left, px), std::min(area.top, py), std::max(area.right, px),
+                        std::max(area.bottom, py)};
+                const std::pair<int, int> next[] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                for (const auto& [nx, ny] : next) {
+                    if (nx < box.left || nx > box.right || ny < box.top || ny > box.bottom) continue;
+                    if (seen[index(nx, ny)] || !pink(nx, ny)) continue;
+                    seen[index(nx, ny)] = 1;
+                    todo.push_back({nx, ny});
+                }
+            }
+            if (size >= kMinPinkArea) areas.push_back(area);
+        }
+    }
+    std::sort(areas.begin(), areas.end(),
+              [](const Box& a, const Box& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+    return areas;
+}
+
+TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt) {
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_pictures(work, {{kRed, 1000}, {kBlue, 1000}}));
+    Viewer viewer;
+    const auto window = start_viewer(viewer, work, "1");
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+
+    auto shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    const int left = canvas_left(*shot, kRed);
+    ASSERT_GE(left, 0) << "no red picture at the top of the window";
+    const auto panel = find_panel(*shot, left, kRed);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->left, left + kPanelOffset);
+    EXPECT_EQ(panel->top, kPanelOffset);
+    EXPECT_GT(panel->width(), 100);
+    EXPECT_GT(panel->height(), 200);
+    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), 0) << "the picture shows through the panel";
+
+    // SubWin (row 23), SEQ. (row 24) and Eng/Jap (row 27) in the first column, " 4 " in the third
+    // column beside Eng/Jap: rows are equally high, so Eng/Jap is three rows below SEQ.
+    const std::vector<Box> pink = pink_areas(*shot, *panel);
+    ASSERT_EQ(pink.size(), 4u) << "pink areas in the panel";
+    const Box &subwin = pink[0], &seq = pink[1], &eng_jap = pink[2], &mode4 = pink[3];
+    const int row = seq.top - subwin.top;
+    EXPECT_GT(row, 10);
+    EXPECT_NEAR(subwin.left, seq.left, 2);
+    EXPECT_NEAR(eng_jap.left, seq.left, 2);
+    EXPECT_NEAR(eng_jap.top - seq.top, 3 * row, 3);
+    EXPECT_NEAR(mode4.top, eng_jap.top, 2);
+    EXPECT_GT(mode4.left, eng_jap.right + row);  // a column lies between them
+
+    // Click, click, click on the picture: sub-window only, nothing, panel and sub-window. Each
+    // click somewhere else: a pointer move to where the pointer is already never completes.
+    constexpr int click_y = 300;
+    ASSERT_TRUE(click(*window, left + 600, click_y));
+    pause_ms(kSettleMs);
+    shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel still shown";
+
+    ASSERT_TRUE(click(*window, left + 640, click_y));
+    pause_ms(kSettleMs);
+    shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel shown again";
+    // Nothing covers the picture now, the sub-window's corner neither.
+    const Box corner{shot->width() - 120, shot->height() - 120, shot->width() - 20, shot->height() - 20};
+    EXPECT_EQ(picture_pixels_in(*shot, corner, kRed), corner.width() * corner.height()) << "sub-window shown";
+
+    ASSERT_TRUE(click(*window, left + 680, click_y));
+    pause_ms(kSettleMs);
+    shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(pink_areas(*shot, *panel).size(), 4u) << "the third click shows the panel again";
+    viewer.kill();
+}
+
+// The moving picture's border: the bottom edge of red in column X, the first row below red.
+int red_border(const QImage& shot, int x) {
+    for (int y = 1; y < shot.height(); ++y)
+        if (near(shot.pixel(x, y - 1), kRed) && !near(shot.pixel(x, y), kRed)) return y;
+    return -1;
+}
+
+struct Sample {
+    int border;
+    double at_s;  // middle of the time the screenshot took
+};
+
+std::optional<Sample> sample(const QString& window, const QElapsedTimer& clock, int x, QImage* keep = nullptr) {
+    const double before = clock.elapsed() / 1000.0;
+    const auto shot = screenshot_window(window);
+    const double after = clock.elapsed() / 1000.0;
+    if (!shot) return std::nullopt;
+    if (keep) *keep = *shot;
+    return Sample{red_border(*shot, x), (before + after) / 2};
+}
+
+double speed(const Sample& a, const Sample& b) { return (a.border - b.border) / (b.at_s - a.at_s); }
+
+TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    // The red picture is shown 0.6 canvas widths high, less than the canvas: its border with
+    // the blue one is in view from the start and moves up through it.
+    ASSERT_TRUE(save_pictures(work, {{kRed, 60}, {kBlue, 400}, {kGreen, 400}, {kYellow, 400}}));
+    Viewer viewer;
+    const auto window = start_viewer(viewer, work, "1");
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    auto first = sample(*window, clock, 0, &shot);
+    ASSERT_TRUE(first);
+    const int left = canvas_left(shot, kRed);
+    ASSERT_GE(left, 0);
+    const int probe_x = left + 600;  // right of the panel, left of the sub-window
+
+    const auto a = sample(*window, clock, probe_x);
+    pause_ms(1500);
+    const auto b = sample(*window, clock, probe_x);
+    ASSERT_TRUE(a && b);
+    ASSERT_GT(a->border, 0) << "no red-blue border in view";
+    ASSERT_GT(b->border, 0) << "no red-blue border in view";
+    const double start_speed = speed(*a, *b);
+    EXPECT_GT(start_speed, 20) << "pixels per second; border " << a->border << " then " << b->border;
+
+    ASSERT_TRUE(press_key(*window, "d"));
+    ASSERT_TRUE(press_key(*window, "d"));
+    const auto c = sample(*window, clock, probe_x);
+    pause_ms(800);
+    const auto d = sample(*window, clock, probe_x);
+    ASSERT_TRUE(c && d);
+    ASSERT_GT(d->border, 0) << "the border left the view";
+    EXPECT_NEAR(speed(*c, *d) / start_speed, 3.0, 0.7)
+        << "speeds " << start_speed << " and " << speed(*c, *d) << " pixels per second";
+
+    ASSERT_TRUE(press_key(*window, "c"));
+    pause_ms(200);
+    const auto e = sample(*window, clock, probe_x);
+    pause_ms(2000);
+    const auto f = sample(*window, clock, probe_x);
+    ASSERT_TRUE(e && f);
+    ASSERT_GT(e->border, 0);
+    EXPECT_NEAR(f->border, e->border, 1) << "stopped, yet the picture moved";
+
+    ASSERT_TRUE(press_key(*window, "c"));
+    pause_ms(800);  // the border moves well above the middle of the view
+    QImage resumed;
+    const auto g = sample(*window, clock, probe_x, &resumed);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->border < f->border - 20) << "not moving again: border " << f->border << " then " << g->border;
+
+    // Down: in SEQ mode the picture after the one under the middle of the view starts a new
+    // strip at the top of the canvas.
+    const Rgb order[] = {kRed, kBlue, kGreen, kYellow};
+    const QRgb middle = resumed.pixel(probe_x, resumed.height() / 2);
+    int under_middle = -1;
+    for (int i = 0; i < 4; ++i)
+        if (near(middle, order[i])) under_middle = i;
+    ASSERT_GE(under_middle, 0) << "no picture under the middle of the view";
+    const Rgb expected = order[(under_middle + 1) % 4];
+    ASSERT_TRUE(press_key(*window, "Down"));
+    bool shown = false;
+    for (int tries = 0; tries < 10 && !shown; ++tries) {
+        pause_ms(200);
+        const auto now = screenshot_window(*window);
+        ASSERT_TRUE(now);
+        shown = near(now->pixel(probe_x, 20), expected) && near(now->pixel(probe_x, now->height() / 2), expected);
+    }
+    EXPECT_TRUE(shown) << "picture " << under_middle + 2 << " is not at the top of the view";
+    viewer.kill();
+}
+
+// The ink of the first label in the panel's top row ("中止" in Japanese): dark pixels as a
+// boolean image of their bounding box.
+struct Ink {
+    Box box;
+    std::vector<std::vector<bool>> rows;
+};
+
+std::optional<Ink> quit_label_ink(const QImage& shot, const Box& panel) {
+    const auto dark = [&](int x, int y) {
+        const QRgb p = shot.pixel(x, y);
+        return qRed(p) < kTextDarkMax && qGreen(p) < kTextDarkMax && qBlue(p) < kTextDarkMax;
+    };
+    int text_top = -1;
+    for (int y = panel.top; y <= panel.bottom && text_top < 0; ++y)
+        for (int x = panel.left; x <= panel.right; ++x)
+            if (dark(x, y)) {
+                text_top = y;
+                break;
+            }
+    if (text_top < 0) return std::nullopt;
+    constexpr int kLineHeight = 16;  // pixels: one line of the default font and no more
+    constexpr int kWordGap = 6;      // pixels without ink that end the first label
+    Box box{panel.right, text_top, panel.left, text_top};
+    int gap = 0;
+    bool started = false;
+    for (int x = panel.left; x <= panel.right; ++x) {
+        bool column_ink = false;
+        for (int y = text_top; y < text_top + kLineHeight; ++y)
+            if (dark(x, y)) {
+                column_ink = true;
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        if (column_ink) started = true, gap = 0;
+        else if (started && ++gap >= kWordGap) break;
+    }
+    Ink ink{box, {}};
+    for (int y = box.top; y <= box.bottom; ++y) {
+        ink.rows.emplace_back();
+        for (int x = box.left; x <= box.right; ++x) ink.rows.back().push_back(dark(x, y));
+    }
+    return ink;
+}
+
+TEST(PanelJourney, JapaneseLabelsAreDrawnInAJapaneseFont) {
+    const auto fonts = run_tool(QStringLiteral("fc-list"), {QStringLiteral(":lang=ja")});
+    ASSERT_TRUE(fonts && !fonts->trimmed().isEmpty()) << "no Japanese font installed (tools/install-deps)";
+
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_pictures(work, {{kRed, 1000}}));
+    Viewer viewer;
+    const auto window = start_viewer(viewer, work, "0");
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    const auto shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    const int left = canvas_left(*shot, kRed);
+    ASSERT_GE(left, 0);
+    const auto panel = find_panel(*shot, left, kRed);
+    ASSERT_TRUE(panel);
+    const auto ink = quit_label_ink(*shot, *panel);
+    ASSERT_TRUE(ink) << "no label ink in the panel";
+
+    // Two CJK glyphs are about as high as wide each; a missing glyph is drawn as a hollow box,
+    // whose inner rows all carry the same two strokes. 中 and 止 have long horizontal strokes
+    // across their middle rows.
+    EXPECT_GE(ink->box.height(), 9);
+    EXPECT_GE(ink->box.width(), ink->box.height() * 3 / 2) << "two glyphs wide";
+    std::vector<int> per_row;
+    for (std::size_t y = 2; y + 2 < ink->rows.size(); ++y)
+        per_row.push_back(static_cast<int>(std::count(ink->rows[y].begin(), ink->rows[y].end(), true)));
+    ASSERT_FALSE(per_row.empty());
+    const int fewest = *std::min_element(per_row.begin(), per_row.end());
+    const int most = *std::max_element(per_row.begin(), per_row.end());
+    EXPECT_GE(most, 2 * std::max(fewest, 1) + 2)
+        << "the label's inner rows carry the same ink (" << fewest << " to " << most << "): boxes, not glyphs";
+    viewer.kill();
+}
+
+}  // namespace
