@@ -12,13 +12,7 @@ protected:
     void SetUp() override {
         ViewerFixture::SetUp();
         screen.size = {320, 240};
-        QDir().mkpath(path("pics"));
-        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
-        for (int i = 0; i < 4; ++i) {
-            QImage image(100, 50, QImage::Format_RGB32);
-            image.fill(colours[i]);
-            ASSERT_TRUE(image.save(path(QString("pics/%1.png").arg(i + 1))));
-        }
+        make_solid_pictures("pics", 4, 100, 50);
         write("vertical_folder.txt", path("pics").toUtf8());  // folder only: start position 1
         startup(*v);
         v->count1 = 0;

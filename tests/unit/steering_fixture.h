@@ -27,13 +27,7 @@ protected:
 
     // Starts the viewer on a folder of `n` pictures, nothing shown yet.
     void start(int n) {
-        QDir().mkpath(path("pics"));
-        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
-        for (int i = 0; i < n; ++i) {
-            QImage image(picture_width, picture_height, QImage::Format_RGB32);
-            image.fill(colours[i % 4]);
-            ASSERT_TRUE(image.save(path(QString("pics/%1.png").arg(i + 1))));
-        }
+        make_solid_pictures("pics", n, picture_width, picture_height);
         write("vertical_folder.txt", path("pics").toUtf8());
         startup(*v);
         v->count1 = 0;

@@ -3,6 +3,7 @@
 // process control whose exit throws ProgramEnded instead of ending the test program.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,17 @@ protected:
     void make_folder(const QString& folder, int n) const {
         QDir().mkpath(path(folder));
         for (int i = 1; i <= n; ++i) write(folder + QString("/%1.png").arg(i, 2, 10, QChar('0')), "x");
+    }
+
+    // A folder of n solid pictures 1.png .. n.png, red, blue, yellow, magenta and round again.
+    void make_solid_pictures(const QString& folder, int n, int width, int height) const {
+        QDir().mkpath(path(folder));
+        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
+        for (int i = 0; i < n; ++i) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(colours[i % 4]);
+            ASSERT_TRUE(image.save(path(QString("%1/%2.png").arg(folder).arg(i + 1))));
+        }
     }
 
     QTemporaryDir work;
