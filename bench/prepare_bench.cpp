@@ -1,5 +1,8 @@
-// The time to prepare one picture for the view: open it, size it to the picture canvas width
-// keeping its aspect, and fit it inside the canvas. One benchmark per file of $PHOTO_FOLDER.
+// The time to prepare one picture for the view: open it, make its display-size picture (size
+// mode 3: the picture canvas width, keeping its aspect) and its fitted picture (the whole
+// picture inside the canvas, which also serves as its thumbnail). Two benchmarks per file of
+// $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is what the
+// worker that prepares the next picture does (a reduced decode where the sizes allow it).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -8,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "core/prepare_ahead.h"
+#include "core/sizing.h"
 #include "core/start_geometry.h"
 #include "imaging/picture.h"
 #include "pictures/folder_listing.h"
@@ -22,21 +28,24 @@ struct CanvasSize {
     int height;
 };
 
-int scaled(int length, double scale) { return std::max(1, static_cast<int>(std::lround(length * scale))); }
+constexpr int display_size_mode = 3;  // the canvas width, as the viewer starts
 
-void prepare(benchmark::State& state, const QString& path, CanvasSize canvas) {
+enum class Way { plain, ahead };
+
+void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Way way) {
+    const PrepareRequest request{path, canvas.width, canvas.height, display_size_mode, false};
     for (auto _ : state) {
-        std::optional<imaging::Picture> picture = imaging::Picture::open(path);
+        std::optional<imaging::Picture> picture =
+            way == Way::plain ? imaging::Picture::open(path) : prepare_picture(request);
         if (!picture) {
             state.SkipWithError("can't be opened");
             return;
         }
-        const double width_scale = static_cast<double>(canvas.width) / picture->width();
-        imaging::Picture at_width = picture->resized(canvas.width, scaled(picture->height(), width_scale));
-        const double fit_scale = std::min(width_scale, static_cast<double>(canvas.height) / picture->height());
-        imaging::Picture fitted =
-            picture->resized(scaled(picture->width(), fit_scale), scaled(picture->height(), fit_scale));
-        benchmark::DoNotOptimize(at_width);
+        const PictureSizes s = picture_sizes(picture->width(), picture->height(), canvas.width,
+                                             canvas.height, display_size_mode);
+        imaging::Picture display = picture->resized(s.xsize, s.ysize);
+        imaging::Picture fitted = picture->resized(s.fitted_width, s.fitted_height);
+        benchmark::DoNotOptimize(display);
         benchmark::DoNotOptimize(fitted);
         state.counters["megapixels"] = picture->width() * static_cast<double>(picture->height()) / 1e6;
     }
@@ -59,9 +68,13 @@ int main(int argc, char** argv) {
     }
     const StartGeometry g = start_geometry(bench_screen);
     const CanvasSize canvas{g.canvas_width, g.height};
+    prepare_ahead().set_enabled(false);  // the worker itself stays idle
     for (const QString& file : listing->files) {
-        benchmark::RegisterBenchmark(file.toUtf8().constData(), prepare, dir + "/" + file, canvas)
-            ->Unit(benchmark::kMillisecond);
+        for (const auto& [name, way] : {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {
+            benchmark::RegisterBenchmark((name + file).toUtf8().constData(), prepare,
+                                         dir + "/" + file, canvas, way)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

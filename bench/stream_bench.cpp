@@ -2,7 +2,14 @@
 // frames came and how long the joins between pictures took.
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
+//                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0]
+//
+// --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
+// sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
+// wait is spun; --ahead 0 turns off preparing the next picture ahead;
+// --panel 1 shows the control panel over the stream.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +22,7 @@
 
 #include "app/wiring.h"
 #include "core/display_loop.h"
+#include "core/prepare_ahead.h"
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "pictures/settings_files.h"
@@ -39,6 +47,19 @@ struct Options {
     int speed = -1;
     int width = default_width;
     int height = default_height;
+    bool spin_wait = false;
+    double spin_margin_ms = platform::RealClock::default_spin_margin * 1000;
+    bool ahead = true;
+    bool panel = false;
+};
+
+// The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
+class SpinningClock : public platform::RealClock {
+public:
+    void wait_until(double deadline) override {
+        while (now() <= deadline) {
+        }
+    }
 };
 
 struct BenchEnded {
@@ -48,7 +69,7 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H]\n",
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0]\n",
                  why);
     std::exit(2);
 }
@@ -68,6 +89,16 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.speed = std::stoi(argv[++i]);
             } else if (arg == "--width" && has_value) {
                 o.width = std::stoi(argv[++i]);
+            } else if (arg == "--wait" && has_value) {
+                const std::string how = argv[++i];
+                if (how != "spin" && how != "sleep") return std::nullopt;
+                o.spin_wait = how == "spin";
+            } else if (arg == "--spin-margin-ms" && has_value) {
+                o.spin_margin_ms = std::stod(argv[++i]);
+            } else if (arg == "--ahead" && has_value) {
+                o.ahead = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--panel" && has_value) {
+                o.panel = std::stoi(argv[++i]) != 0;
             } else if (arg == "--height" && has_value) {
                 o.height = std::stoi(argv[++i]);
             } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
@@ -113,6 +144,15 @@ double cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+double current_rss_mb() {
+    long pages_total = 0, pages_resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+        std::fclose(f);
+    }
+    return pages_resident * (sysconf(_SC_PAGESIZE) / kilobytes_per_megabyte) / kilobytes_per_megabyte;
+}
+
 double peak_rss_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -124,9 +164,15 @@ void print(const StreamFigures& f, double cpu_per_wall) {
     std::printf("late_frames: %d\n", f.late_frames);
     std::printf("max_gap_ms: %.1f\n", f.max_gap_ms);
     std::printf("p99_gap_ms: %.1f\n", f.p99_gap_ms);
+    std::printf("p99_late_ms: %.2f\n", f.p99_late_ms);
+    std::printf("max_late_ms: %.2f\n", f.max_late_ms);
     std::printf("joins: %d\n", f.joins);
     std::printf("mean_join_ms: %.1f\n", f.mean_join_ms);
     std::printf("max_join_ms: %.1f\n", f.max_join_ms);
+    std::printf("late_joins: %d\n", f.late_joins);
+    std::printf("start_ms: %.1f\n", f.start_ms);
+    std::printf("rss_first_joins_mb: %.0f\n", f.rss_first_joins_mb);
+    std::printf("rss_last_joins_mb: %.0f\n", f.rss_last_joins_mb);
     std::printf("cpu_per_wall: %.3f\n", cpu_per_wall);
     std::printf("peak_rss_mb: %.0f\n", peak_rss_mb());
 }
@@ -150,15 +196,26 @@ int main(int argc, char** argv) {
         !overwrite(work.path() + "/" + folder_file_name, folder))
         usage("can't make a working directory");
 
-    platform::RealClock clock;
+    prepare_ahead().set_enabled(o.ahead);
+    platform::RealClock sleeping_clock(o.spin_margin_ms / 1000);
+    SpinningClock spinning_clock;
+    platform::RealClock& clock = o.spin_wait ? spinning_clock : sleeping_clock;
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, bench_process_control(o));
     wire_operations(v);
+    // The first thing start-up does once the splash is gone.
+    double splash_end = 0;
+    v.ops.read_language_file = [&, read = v.ops.read_language_file] {
+        splash_end = clock.now();
+        read();
+    };
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
+    if (o.panel) v.ops.callback();
 
     StreamRecorder recorder(v.sleep_time);
+    recorder.splash_ended(splash_end);
     const double start_wall = clock.now();
     const double start_cpu = cpu_seconds();
     const double end_wall = start_wall + o.seconds;
@@ -173,7 +230,7 @@ int main(int argc, char** argv) {
         stop_when_time_is_up(now);
     };
     v.probes.on_view_opened = [&] {
-        recorder.view_opened();
+        recorder.view_opened(current_rss_mb());
         stop_when_time_is_up(clock.now());
     };
 
@@ -184,9 +241,11 @@ int main(int argc, char** argv) {
         status = ended.status;
     }
     const double wall = clock.now() - start_wall;
-    std::fprintf(stderr, "%s, %.1f s, seq %d, speed %d, outer %dx%d, picture canvas %dx%d, exit %d\n",
+    std::fprintf(stderr,
+                 "%s, %.1f s, seq %d, speed %d, outer %dx%d, picture canvas %dx%d, wait %s "
+                 "(spin margin %.2f ms), ahead %d, exit %d\n",
                  qPrintable(folder), wall, o.seq, o.speed, o.width, o.height, v.canvas_width,
-                 v.canvas_height, status);
+                 v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
     return 0;
 }

@@ -8,9 +8,15 @@ struct StreamFigures {
     int late_frames = 0;
     double max_gap_ms = 0;
     double p99_gap_ms = 0;
+    double p99_late_ms = 0;   // how far past its slot a frame left its wait
+    double max_late_ms = 0;
     int joins = 0;
     double mean_join_ms = 0;
     double max_join_ms = 0;
+    int late_joins = 0;           // joins whose first frame came more than one period late
+    double start_ms = 0;          // from the end of the splash to the first frame
+    double rss_first_joins_mb = 0;  // resident memory at the first and the last joins, mean
+    double rss_last_joins_mb = 0;
 };
 
 class StreamRecorder {
@@ -18,8 +24,10 @@ public:
     explicit StreamRecorder(double frame_period_seconds) : frame_period_(frame_period_seconds) {}
     // A scroll frame left its wait for `slot` at `now` (clock seconds).
     void frame(double slot, double now);
-    // The display loop opened the picture of its next view.
-    void view_opened();
+    // The display loop opened the picture of its next view; `rss_mb` is the resident memory then.
+    void view_opened(double rss_mb);
+    // The splash ended at `now`.
+    void splash_ended(double now) { splash_end_ = now; }
     StreamFigures figures() const;
 
 private:
@@ -28,7 +36,11 @@ private:
     int late_frames_ = 0;
     int joins_ = 0;
     std::optional<double> last_frame_;
+    std::optional<double> first_frame_;
+    std::optional<double> splash_end_;
+    std::vector<double> join_rss_mb_;
     bool join_pending_ = false;
     std::vector<double> gaps_;      // seconds between consecutive frames
+    std::vector<double> lateness_;  // seconds from each frame's slot to its leaving the wait
     std::vector<double> join_gaps_; // seconds from a scroll's last frame to the next one's first
 };

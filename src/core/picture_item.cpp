@@ -3,7 +3,8 @@
 #include "core/viewer.h"
 
 platform::Drawable make_drawable(const imaging::Picture& picture) {
-    return std::make_shared<const QImage>(picture.to_qimage());
+    // On the picture's own pixels: a new strip costs no copy to show.
+    return std::make_shared<const QImage>(picture.to_paint_image());
 }
 
 void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y,

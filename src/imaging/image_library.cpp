@@ -3,6 +3,8 @@
 // loader is blocked and only the raster picture loaders are opened again.
 #include "imaging/image_library.h"
 
+#include <malloc.h>
+
 #include "imaging/picture.h"
 
 #include <QImageReader>
@@ -38,7 +40,13 @@ constexpr int qt_allocation_limit_mb =
 
 bool ready = false;
 
+// Pixel buffers from this size up are mapped on their own and unmapped when freed. A fixed
+// threshold keeps the allocator from raising it after each freed picture, which would put the
+// next pictures into heap arenas (one per thread that allocates) that seldom shrink again.
+constexpr int own_mapping_from_bytes = 1 << 20;
+
 void start_library() {
+    mallopt(M_MMAP_THRESHOLD, own_mapping_from_bytes);
     if (VIPS_INIT("imaging")) {
         qWarning("imaging: libvips failed to start: %s", take_library_error().c_str());
         return;

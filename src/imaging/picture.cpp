@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace imaging {
 
@@ -24,7 +25,31 @@ struct Picture::Pixels {
     int width = 0;
     int height = 0;
     Buffer data{nullptr, free_memory};
+    // Resizes prepared ahead from exactly these pixels (prepare_resized).
+    std::vector<Picture> prepared{};
+    // Set while only the prepared resizes exist: the file that holds the full pixels.
+    QString source{};
 };
+
+PixelAccess::Buffer PixelAccess::allocate_unset() { return Buffer(nullptr, free_memory); }
+
+Picture PixelAccess::undecoded(int width, int height, const QString& source,
+                               std::vector<Picture> prepared) {
+    Picture picture(width, height, allocate_unset());
+    picture.pixels_->source = source;
+    picture.pixels_->prepared = std::move(prepared);
+    return picture;
+}
+
+void Picture::ensure_decoded() const {
+    if (!pixels_ || pixels_->data) return;
+    std::optional<Picture> full = open(pixels_->source);
+    // A file that has changed since (or gone) gives black rather than pixels of another size.
+    if (!full || full->width() != width() || full->height() != height()) full = black(width(), height());
+    full->ensure_decoded();
+    pixels_->data = std::move(full->pixels_->data);  // `full` is this function's own
+    pixels_->source.clear();
+}
 
 PixelAccess::Buffer PixelAccess::allocate(int width, int height) {
     void* memory = std::calloc(byte_count(width, height), 1);
@@ -44,12 +69,34 @@ int Picture::height() const { return pixels_ ? pixels_->height : 0; }
 bool Picture::empty() const { return width() == 0 || height() == 0; }
 
 void Picture::detach() {
+    ensure_decoded();
     if (!pixels_ || pixels_.use_count() == 1) {
         return;
     }
     Buffer copy = PixelAccess::allocate(width(), height());
     std::memcpy(copy.get(), pixels_->data.get(), PixelAccess::byte_count(width(), height()));
     pixels_ = std::make_shared<Pixels>(Pixels{width(), height(), std::move(copy)});
+}
+
+Picture Picture::resized(int width, int height) const {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (pixels_) {
+        for (const Picture& kept : pixels_->prepared)
+            if (kept.width() == width && kept.height() == height) return kept;
+    }
+    return resize_now(width, height);
+}
+
+void Picture::prepare_resized(int width, int height) {
+    if (!pixels_) return;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    for (const Picture& kept : pixels_->prepared)
+        if (kept.width() == width && kept.height() == height) return;
+    Picture result = resize_now(width, height);
+    // A picture resized to its own size is itself; keeping it would keep it alive in a cycle.
+    if (result.pixels_ != pixels_) pixels_->prepared.push_back(std::move(result));
 }
 
 Picture Picture::black(int width, int height) {
@@ -74,6 +121,7 @@ void Picture::paste(const Picture& other, int x, int y) {
     // this picture's pixels, so pasting a picture into itself reads unchanged pixels.
     const Picture source = other;
     detach();
+    pixels_->prepared.clear();
     const std::int64_t first_x = std::max<std::int64_t>(0, x);
     const std::int64_t first_y = std::max<std::int64_t>(0, y);
     const std::int64_t end_x = std::min<std::int64_t>(width(), std::int64_t{x} + source.width());
@@ -133,6 +181,22 @@ QImage Picture::to_qimage() const {
     return image;
 }
 
+QImage Picture::to_paint_image() const {
+    if (empty()) {
+        return {};
+    }
+    ensure_decoded();
+    // The image keeps the pixels alive; a later change of this picture copies them first
+    // (detach), so what the image shows never changes under it.
+    auto* keep = new std::shared_ptr<Pixels>(pixels_);
+    const auto release = [](void* kept) { delete static_cast<std::shared_ptr<Pixels>*>(kept); };
+    // On const data the image never writes: a non-const access makes it copy first.
+    const uchar* pixels = pixels_->data.get();
+    return QImage(pixels, width(), height(),
+                  static_cast<qsizetype>(width()) * bytes_per_pixel, QImage::Format_RGB888,
+                  release, keep);
+}
+
 Picture Picture::from_qimage(const QImage& image) {
     if (image.isNull()) {
         return {};
@@ -157,6 +221,7 @@ Picture Picture::from_qimage(const QImage& image) {
 
 const std::uint8_t* Picture::row(int y) const {
     Q_ASSERT(y >= 0 && y < height());
+    ensure_decoded();
     return pixels_->data.get() + static_cast<std::size_t>(y) * width() * bytes_per_pixel;
 }
 

@@ -5,10 +5,12 @@
 // copying is cheap. Every operation returns a new picture or changes only its own value.
 // This header is free of the image library so that Qt code can include it.
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace imaging {
 
@@ -29,12 +31,29 @@ public:
     // Stored pixels are kept as they are: EXIF orientation is not applied.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
+    // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
+    // from the stored width and height. Where every size needed is at most half the stored
+    // one and the format can decode at a reduced scale (JPEG, WebP), only that reduced decode
+    // is made: the picture keeps its stored size and those resizes (made from the reduced
+    // pixels), and decodes its full pixels from the file only when something asks for them
+    // (black when the file no longer gives a picture of the stored size). A damaged file fails
+    // here as in open(). Otherwise the same as open() followed by prepare_resized() for each
+    // size.
+    using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
+    static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
+                                                 const void* context, QString* why = nullptr);
+
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);
 
     // Lanczos resize to exactly width x height (each at least 1). An empty picture gives a
     // black one of that size.
     Picture resized(int width, int height) const;
+    // Computes resized(width, height) now and keeps the result with these pixels, so that a
+    // later resized() to that size (from any copy) takes it instead of resizing again. Lets a
+    // picture be prepared away from the thread that shows it. Changing the pixels (paste)
+    // forgets what was kept.
+    void prepare_resized(int width, int height);
     // The box [left, right) x [top, bottom); parts outside the picture are black. A box with
     // right <= left or bottom <= top is widened to 1 pixel from left or top, so the result is
     // always at least 1 x 1.
@@ -49,6 +68,9 @@ public:
 
     // The toolkit form (QImage::Format_RGB888), sharing nothing with this picture.
     QImage to_qimage() const;
+    // The toolkit form for painting, made without copying: a QImage (Format_RGB888) on this
+    // picture's own pixels, which it keeps alive and never writes (writing to it copies them).
+    QImage to_paint_image() const;
     static Picture from_qimage(const QImage& image);  // alpha flattened onto black
 
     // Pixel access for tests and small helpers; (x, y) inside the picture.
@@ -66,6 +88,9 @@ private:
     struct Pixels;
     std::shared_ptr<Pixels> pixels_;
     void detach();
+    Picture resize_now(int width, int height) const;
+    // Pixels opened at a reduced scale are decoded in full on first use.
+    void ensure_decoded() const;
 };
 
 // Makes the image library ready (once per process; later calls do nothing): only the allowed

@@ -1,20 +1,27 @@
 // Opening picture files. libvips decodes lazily, so every check that decides whether a file
 // opens (allowed loader, pixel limit, damage) happens here, and the pixels are decoded in full
-// before open() answers.
+// before open() answers (open_for_sizes: in full or at the reduced scale it decodes at).
 #include "imaging/bmp_reading.h"
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/pixel_access.h"
 #include "imaging/vips_pixels.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace imaging {
 
 namespace {
 
 constexpr int decode_workers = 1;
+// A reduced decode is worth it only from half the stored size down.
+constexpr double reduce_from_scale = 0.5;
+constexpr std::array jpeg_shrinks{8, 4, 2};
 
 // Any band layout and depth the loaders give, as 8-bit sRGB with alpha laid over black.
 vips::VImage to_rgb8(vips::VImage image) {
@@ -41,7 +48,62 @@ vips::VImage to_rgb8(vips::VImage image) {
     return image;
 }
 
-std::optional<Picture> open_with_vips(const QString& path, QString* why) {
+// A load of the file; `reduce` names the loader's own option for decoding at a smaller scale.
+vips::VImage load(const std::string& loader, const QByteArray& file_name,
+                  const char* reduce = nullptr, double reduce_by = 0) {
+    vips::VImage image;
+    // Sequential access streams the one top-to-bottom pass that decoding needs; failing on
+    // errors turns damaged and truncated files into a failed open instead of grey rows.
+    vips::VOption* options = vips::VImage::option()
+                                 ->set("filename", file_name.constData())
+                                 ->set("out", &image)
+                                 ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                 ->set("fail_on", VIPS_FAIL_ON_ERROR);
+    if (reduce && std::strcmp(reduce, "shrink") == 0) options->set(reduce, static_cast<int>(reduce_by));
+    else if (reduce) options->set(reduce, reduce_by);
+    vips::VImage::call(loader.c_str(), options);
+    return image;
+}
+
+Picture decode(const vips::VImage& image) {
+    // With several workers, libvips 8.14 now and then loses a loader's error and hands back
+    // the undecoded rows as if all went well. Decoding is serial in a sequential load anyway,
+    // so one worker costs little and lets every damaged file fail.
+    vips::VImage decoded = to_rgb8(image).copy();
+    decoded.set(VIPS_META_CONCURRENCY, decode_workers);
+    return picture_from_vips(decoded);
+}
+
+bool covers(const vips::VImage& image, QSize needed) {
+    return image.width() >= needed.width() && image.height() >= needed.height();
+}
+
+// The smallest decode that the loader can make which still covers `needed`; nothing when no
+// reduced decode is possible or worth it. Both loaders still read every coded byte at a
+// reduced scale, so a damaged file fails here as it does in a full decode. (The HEIF loader's
+// reduced form is the file's own thumbnail, a different picture that may be whole while the
+// main one is damaged: HEIF decodes in full.)
+std::optional<vips::VImage> reduced_load(const std::string& loader, const QByteArray& file_name,
+                                         const vips::VImage& header, QSize needed) {
+    const double scale = std::max(needed.width() / static_cast<double>(header.width()),
+                                  needed.height() / static_cast<double>(header.height()));
+    if (scale > reduce_from_scale) return std::nullopt;
+    if (loader == "jpegload") {
+        for (int shrink : jpeg_shrinks) {
+            if (shrink * scale > 1) continue;
+            vips::VImage image = load(loader, file_name, "shrink", shrink);
+            if (covers(image, needed)) return image;
+        }
+    } else if (loader == "webpload") {
+        vips::VImage image = load(loader, file_name, "scale", std::min(1.0, scale * 1.01 + 1e-6));
+        if (covers(image, needed)) return image;
+    }
+    return std::nullopt;
+}
+
+std::optional<Picture> open_with_vips(const QString& path, QString* why,
+                                      Picture::SizesFor sizes_for = nullptr,
+                                      const void* context = nullptr) {
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
@@ -53,25 +115,25 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why) {
         return std::nullopt;
     }
     try {
-        vips::VImage image;
-        // Sequential access streams the one top-to-bottom pass that decoding needs; failing on
-        // errors turns damaged and truncated files into a failed open instead of grey rows.
-        vips::VImage::call(loader.c_str(), vips::VImage::option()
-                                               ->set("filename", file_name.constData())
-                                               ->set("out", &image)
-                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                               ->set("fail_on", VIPS_FAIL_ON_ERROR));
+        const vips::VImage image = load(loader, file_name);
         // Only the header has been read so far.
         if (over_limit(image.width(), image.height())) {
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
-        // With several workers, libvips 8.14 now and then loses a loader's error and hands
-        // back the undecoded rows as if all went well. Decoding is serial in a sequential load
-        // anyway, so one worker costs little and lets every damaged file fail.
-        vips::VImage decoded = to_rgb8(image).copy();
-        decoded.set(VIPS_META_CONCURRENCY, decode_workers);
-        return picture_from_vips(decoded);
+        if (!sizes_for) return decode(image);
+        const std::vector<QSize> sizes = sizes_for(image.width(), image.height(), context);
+        QSize needed(1, 1);
+        for (const QSize& size : sizes) needed = needed.expandedTo(size);
+        if (std::optional<vips::VImage> reduced = reduced_load(loader, file_name, image, needed)) {
+            const Picture small = decode(*reduced);
+            std::vector<Picture> prepared;
+            for (const QSize& size : sizes) prepared.push_back(small.resized(size.width(), size.height()));
+            return PixelAccess::undecoded(image.width(), image.height(), path, std::move(prepared));
+        }
+        Picture full = decode(image);
+        for (const QSize& size : sizes) full.prepare_resized(size.width(), size.height());
+        return full;
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QString::fromUtf8(error.what()).trimmed());
@@ -85,6 +147,11 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why) {
 }  // namespace
 
 std::optional<Picture> Picture::open(const QString& path, QString* why) {
+    return open_for_sizes(path, nullptr, nullptr, why);
+}
+
+std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
+                                               const void* context, QString* why) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         fail(why, QStringLiteral("can't read the file"));
@@ -97,9 +164,14 @@ std::optional<Picture> Picture::open(const QString& path, QString* why) {
     const bool bmp = is_bmp(file);
     file.close();
     if (bmp) {
-        return open_bmp(path, why);
+        std::optional<Picture> picture = open_bmp(path, why);
+        if (picture && sizes_for) {
+            for (const QSize& size : sizes_for(picture->width(), picture->height(), context))
+                picture->prepare_resized(size.width(), size.height());
+        }
+        return picture;
     }
-    return open_with_vips(path, why);
+    return open_with_vips(path, why, sizes_for, context);
 }
 
 }  // namespace imaging

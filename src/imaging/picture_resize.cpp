@@ -24,9 +24,7 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
 
 }  // namespace
 
-Picture Picture::resized(int width, int height) const {
-    width = std::max(1, width);
-    height = std::max(1, height);
+Picture Picture::resize_now(int width, int height) const {
     if (empty()) {
         return black(width, height);
     }

@@ -12,6 +12,10 @@ public:
     static Buffer allocate(int width, int height);
     // Takes memory that the image library allocated (freed with g_free).
     static Buffer adopt_library_memory(void* data);
+    // No rows: for a picture whose full pixels are still in `source`.
+    static Buffer allocate_unset();
+    static Picture undecoded(int width, int height, const QString& source,
+                             std::vector<Picture> prepared);
     static Picture make(int width, int height, Buffer data) {
         return Picture(width, height, std::move(data));
     }

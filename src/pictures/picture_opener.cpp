@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/prepare_ahead.h"
 #include "core/viewer.h"
 #include "pictures/picture_list.h"
 
@@ -22,10 +23,34 @@ void step(Viewer& v, Direction d) {
     }
 }
 
+// Whether the display pass turns or cuts picture `index` (its rotation and crop steps) once it
+// is opened.
+bool pass_turns_or_cuts(const Viewer& v, int index) {
+    const bool turns = v.rotatecount1 == index && v.rotatecount >= 1 && v.rotatecount <= 3;
+    const bool cuts = (v.Risaizumode == 0 && v.area_count1 == index) || v.Risaizumode == 1;
+    return turns || cuts;
+}
+
+PrepareRequest request_for(const Viewer& v, int index) {
+    return {entry_path(v, index), v.canvas_width, v.canvas_height, v.mode,
+            pass_turns_or_cuts(v, index)};
+}
+
+// The neighbour in the direction of travel is what the next pass most likely opens.
+void prepare_next(const Viewer& v) {
+    if (v.count < 2) return;
+    const int next = v.incr <= 0 ? (v.count1 >= v.count ? 1 : v.count1 + 1)
+                                 : (v.count1 <= 1 ? v.count : v.count1 - 1);
+    prepare_ahead().request(request_for(v, next));
+}
+
 bool open_count1(Viewer& v) {
     if (v.count1 == 0) return false;  // the sentinel is never a file, whatever the folder holds
-    std::optional<imaging::Picture> picture = imaging::Picture::open(entry_path(v, v.count1));
+    const PrepareRequest request = request_for(v, v.count1);
+    std::optional<imaging::Picture> picture = prepare_ahead().take(request);
+    if (!picture) picture = prepare_picture(request);
     if (!picture) return false;
+    prepare_next(v);
     v.img0 = std::move(*picture);
     if (v.setprevfolder == 1) {
         v.prevfolder = v.filepath;

@@ -6,9 +6,9 @@
 namespace platform {
 
 namespace {
-// Sleeping is coarse (timer slack, scheduler ticks); the last stretch before a deadline is spun.
-constexpr double kSleepThresholdSeconds = 0.002;
-constexpr double kSpinMarginSeconds = 0.0015;
+// Sleeping is coarse (timer slack, scheduler ticks), so the last stretch before a deadline, the
+// spin margin, is spun; a sleep is worth it only when it would last this much.
+constexpr double kSleepThresholdSeconds = 0.0005;
 // A virtual wait lands just past its deadline, as a real one does.
 constexpr double kVirtualOvershootSeconds = 1e-9;
 }  // namespace
@@ -20,9 +20,8 @@ double RealClock::now() {
 
 void RealClock::wait_until(double deadline) {
     const double remaining = deadline - now();
-    if (remaining > kSleepThresholdSeconds) {
-        std::this_thread::sleep_for(
-            std::chrono::duration<double>(remaining - kSpinMarginSeconds));
+    if (remaining > spin_margin_ + kSleepThresholdSeconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(remaining - spin_margin_));
     }
     while (now() <= deadline) {
     }

@@ -17,8 +17,15 @@ public:
 // rest, so that a frame leaves its wait at the first reading past its slot without burning a core.
 class RealClock : public Clock {
 public:
+    // The default spin margin, seconds: the stretch before a deadline that is spun, not slept.
+    static constexpr double default_spin_margin = 0.0015;
+    explicit RealClock(double spin_margin_seconds = default_spin_margin)
+        : spin_margin_(spin_margin_seconds) {}
     double now() override;
     void wait_until(double deadline) override;
+
+private:
+    double spin_margin_;
 };
 
 // A clock that moves only when told to: wait_until jumps to just past the deadline, advance()

@@ -1,0 +1,153 @@
+#include "core/prepare_ahead.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "core/sizing.h"
+
+namespace {
+
+// The worker runs below the frames: on a machine with few cores the scroll must win.
+constexpr int worker_niceness = 10;
+// How long a request waits before the worker starts on it.
+constexpr std::chrono::milliseconds start_delay{100};
+
+void lower_own_priority() {
+    // On Linux a thread is a task with its own niceness.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), worker_niceness);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> file_identity(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    FileIdentity id;
+    id.size = info.st_size;
+    id.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                     info.st_mtim.tv_nsec;
+    id.inode = info.st_ino;
+    id.device = info.st_dev;
+    return id;
+}
+
+std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
+    if (r.turned_or_cut) return imaging::Picture::open(r.path);
+    // The fitted picture and the display size, both from the stored size.
+    const auto sizes_for = [](int w, int h, const void* context) {
+        const auto& request = *static_cast<const PrepareRequest*>(context);
+        const PictureSizes s =
+            picture_sizes(w, h, request.canvas_width, request.canvas_height, request.mode);
+        return std::vector<QSize>{{s.fitted_width, s.fitted_height}, {s.xsize, s.ysize}};
+    };
+    return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
+}
+
+PrepareAhead::PrepareAhead() : worker_([this] { run(); }) {}
+
+PrepareAhead::~PrepareAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.reset();
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void PrepareAhead::request(const PrepareRequest& r) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!enabled_) return;
+        // Prepared already (a file that failed to open is not tried again for the same request).
+        if (running_ == r || last_ == r) return;
+        pending_ = r;
+        pending_since_ = std::chrono::steady_clock::now();
+    }
+    changed_.notify_all();
+}
+
+std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
+    std::unique_lock lock(mutex_);
+    if (!enabled_) return std::nullopt;
+    if (pending_ && pending_->path == r.path) pending_.reset();  // the pass opens it now anyway
+    changed_.wait(lock, [&] { return !running_ || running_->path != r.path; });
+    if (!done_ || done_->request.path != r.path) return std::nullopt;
+    Done done = std::move(*done_);
+    done_.reset();
+    last_.reset();
+    lock.unlock();
+    // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
+    if (!(done.request == r) || file_identity(r.path) != done.identity) return std::nullopt;
+    lock.lock();
+    taken_ += 1;
+    return std::move(done.picture);
+}
+
+int PrepareAhead::taken() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+void PrepareAhead::wait_idle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !pending_ && !running_; });
+}
+
+void PrepareAhead::set_enabled(bool on) {
+    {
+        std::lock_guard lock(mutex_);
+        enabled_ = on;
+        if (!on) pending_.reset();
+    }
+    wait_idle();
+    std::lock_guard lock(mutex_);
+    if (!on) {
+        done_.reset();
+        last_.reset();
+    }
+}
+
+void PrepareAhead::run() {
+    lower_own_priority();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || pending_; });
+        // A request comes with the join of a new view: the worker keeps off the memory and the
+        // cores until that view scrolls.
+        while (!stopping_ && pending_ && std::chrono::steady_clock::now() < pending_since_ + start_delay)
+            changed_.wait_until(lock, pending_since_ + start_delay);
+        if (stopping_) return;
+        if (!pending_) continue;  // the pass opened it itself in the meantime
+        running_ = std::move(pending_);
+        pending_.reset();
+        // One prepared picture at a time: the old one goes before the next is opened.
+        done_.reset();
+        const PrepareRequest r = *running_;
+        lock.unlock();
+
+        std::optional<Done> result;
+        const std::optional<FileIdentity> before = file_identity(r.path);
+        if (before) {
+            std::optional<imaging::Picture> picture = prepare_picture(r);
+            // Changed while it was read: what was read may be neither version.
+            if (picture && file_identity(r.path) == before)
+                result = Done{r, *before, std::move(*picture)};
+        }
+
+        lock.lock();
+        done_ = std::move(result);
+        last_ = r;
+        running_.reset();
+        changed_.notify_all();
+    }
+}
+
+PrepareAhead& prepare_ahead() {
+    static PrepareAhead worker;
+    return worker;
+}

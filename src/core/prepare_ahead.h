@@ -1,0 +1,91 @@
+#pragma once
+// Preparing the next picture while the current one scrolls. Opening a large file and resizing
+// it takes far longer than a frame, so a worker thread does it ahead: it opens the file and
+// keeps with its pixels the fitted picture and the display-size picture that the pass will
+// ask for. The worker only computes pictures from its inputs; the display pass takes the
+// result only when it was prepared from the very inputs the pass has now (path, canvas size,
+// size mode, whether the pass turns or cuts the picture) and the file is still the version it
+// was prepared from (same size, modification time and inode); otherwise the pass opens it as
+// it always does. A prepared resize is used only for exactly the size asked for and only by
+// the very pixels it was made from: a turned or cut picture is new pixels and resizes anew.
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "imaging/picture.h"
+
+// What tells one version of a file from another.
+struct FileIdentity {
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> file_identity(const QString& path);
+
+// What a preparation is computed from.
+struct PrepareRequest {
+    QString path;
+    int canvas_width = 0;
+    int canvas_height = 0;
+    int mode = 3;  // size mode 1..4
+    // The pass turns or cuts the picture before sizing it: its full pixels are needed at once,
+    // so it is opened in full and nothing is sized ahead.
+    bool turned_or_cut = false;
+    bool operator==(const PrepareRequest&) const = default;
+};
+
+// Opens the picture and prepares the resizes that a pass with these inputs asks for. What the
+// worker runs; the plain path computes the same pictures itself.
+std::optional<imaging::Picture> prepare_picture(const PrepareRequest& request);
+
+class PrepareAhead {
+public:
+    PrepareAhead();
+    ~PrepareAhead();
+    PrepareAhead(const PrepareAhead&) = delete;
+    PrepareAhead& operator=(const PrepareAhead&) = delete;
+
+    // Starts preparing `request` unless it is already prepared or under way; a request that
+    // has not started yet is replaced.
+    void request(const PrepareRequest& request);
+    // The picture prepared for exactly `request`, when its file is still the version it was
+    // prepared from. Waits for a preparation of that path that is under way; gives nothing for
+    // any other request. What it gives is handed over: a second take finds nothing.
+    std::optional<imaging::Picture> take(const PrepareRequest& request);
+    // Waits until nothing is pending or under way (benchmarks and tests).
+    void wait_idle();
+    // Off: request() does nothing and take() gives nothing, so every pass prepares its
+    // pictures itself (the plain path, for comparisons).
+    void set_enabled(bool on);
+    // Pictures that take() has handed over so far.
+    int taken() const;
+
+private:
+    struct Done {
+        PrepareRequest request;
+        FileIdentity identity;
+        imaging::Picture picture;
+    };
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<PrepareRequest> pending_;
+    std::chrono::steady_clock::time_point pending_since_{};
+    std::optional<PrepareRequest> running_;
+    std::optional<Done> done_;
+    std::optional<PrepareRequest> last_;  // the newest request finished, kept or not
+    bool stopping_ = false;
+    bool enabled_ = true;
+    int taken_ = 0;
+    std::thread worker_;
+};
+
+// The one worker of the process.
+PrepareAhead& prepare_ahead();

@@ -1,0 +1,152 @@
+// Opening a picture for the sizes a view needs: a reduced decode where the format allows it,
+// the stored size kept, damaged files refused all the same; and painting without a copy.
+#include "imaging/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using imaging::Picture;
+
+Picture gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)));
+    return Picture::from_qimage(image);
+}
+
+int max_difference(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max({most, std::abs(a.red(x, y) - b.red(x, y)),
+                             std::abs(a.green(x, y) - b.green(x, y)),
+                             std::abs(a.blue(x, y) - b.blue(x, y))});
+    return most;
+}
+
+// The sizes a test asks for, passed through the opener's context pointer.
+std::vector<QSize> asked_sizes(int, int, const void* context) {
+    return *static_cast<const std::vector<QSize>*>(context);
+}
+
+// How many times the opener asked for the sizes, and with which stored size.
+struct SizeCall {
+    int calls = 0;
+    QSize stored;
+    std::vector<QSize> sizes;
+};
+std::vector<QSize> recorded_sizes(int w, int h, const void* context) {
+    auto* call = const_cast<SizeCall*>(static_cast<const SizeCall*>(context));
+    call->calls += 1;
+    call->stored = QSize(w, h);
+    return call->sizes;
+}
+
+class ReducedOpen : public testing::Test {
+protected:
+    void SetUp() override {
+        imaging::init_image_library();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString saved(const QString& name, const Picture& picture) const {
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(picture.save(file));
+        return file;
+    }
+    QTemporaryDir dir;
+};
+
+// A reduced decode resized is close to the full decode resized, never the same by chance of a
+// wrong size; where no reduced decode applies the pixels are exactly the plain path's.
+TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
+    struct Case {
+        const char* name;
+        std::vector<QSize> sizes;
+        int tolerance;  // 0: the same pixels as opening in full and resizing
+    };
+    const Picture source = gradient(1600, 1000);
+    const Case cases[] = {
+        {"small.jpg", {{200, 125}, {160, 100}}, 12},  // an eighth: shrink 8
+        {"half.jpg", {{800, 500}}, 12},               // exactly half: shrink 2
+        {"large.jpg", {{900, 562}}, 0},               // above half: decoded in full
+        {"small.webp", {{200, 125}}, 12},             // scale-on-load
+        {"small.png", {{200, 125}}, 0},               // no reduced decode for PNG
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = saved(c.name, source);
+        SizeCall call{0, {}, c.sizes};
+        const std::optional<Picture> opened = Picture::open_for_sizes(file, recorded_sizes, &call);
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(call.calls, 1);
+        EXPECT_EQ(call.stored, QSize(1600, 1000));
+        EXPECT_EQ(opened->width(), 1600);
+        EXPECT_EQ(opened->height(), 1000);
+        const std::optional<Picture> plain = Picture::open(file);
+        ASSERT_TRUE(plain.has_value());
+        for (const QSize& size : c.sizes) {
+            const Picture fast = opened->resized(size.width(), size.height());
+            const Picture slow = plain->resized(size.width(), size.height());
+            EXPECT_LE(max_difference(fast, slow), c.tolerance) << size.width() << "x" << size.height();
+        }
+        // Anything else needs the full pixels: they are the file's, exactly.
+        EXPECT_EQ(max_difference(opened->cut(0, 0, 1600, 1000), *plain), 0);
+        EXPECT_EQ(max_difference(opened->resized(300, 300), plain->resized(300, 300)), 0);
+    }
+}
+
+TEST_F(ReducedOpen, DamagedFilesFailEvenWhenOnlyAReducedDecodeIsMade) {
+    const std::vector<QSize> small{{100, 62}};
+    for (const char* name : {"cut.jpg", "cut.webp", "cut.png"}) {
+        SCOPED_TRACE(name);
+        const QString file = saved(name, gradient(1600, 1000));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(f.resize(bytes.size() * 2 / 3));
+        f.close();
+        EXPECT_FALSE(Picture::open_for_sizes(file, asked_sizes, &small).has_value());
+    }
+}
+
+TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
+    const QString file = saved("p.png", gradient(400, 300));
+    const std::vector<QSize> sizes{{100, 75}};
+    std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+    ASSERT_TRUE(opened.has_value());
+    const Picture before = opened->resized(100, 75);
+    opened->paste(Picture::black(400, 300), 0, 0);
+    const Picture after = opened->resized(100, 75);
+    EXPECT_EQ(after.red(10, 10), 0);
+    EXPECT_NE(before.red(90, 10), 0);
+}
+
+TEST(PaintImage, SharesThePixelsYetNeverChangesUnderThePainter) {
+    Picture picture = gradient(301, 7);  // a row of 903 bytes: no 4-byte alignment
+    const QImage painted = picture.to_paint_image();
+    EXPECT_EQ(painted, picture.to_qimage());
+    EXPECT_EQ(painted.constBits(), picture.to_paint_image().constBits());  // no copy made
+    const QImage expected = picture.to_qimage();
+    picture.paste(Picture::black(301, 7), 0, 0);  // the picture copies before it changes
+    EXPECT_EQ(painted, expected);
+    picture = Picture();  // the image keeps the pixels alive
+    EXPECT_EQ(painted, expected);
+
+    Picture source = gradient(4, 4);
+    QImage written = source.to_paint_image();
+    written.setPixel(0, 0, qRgb(1, 2, 3));  // writes to a copy, never to the picture
+    EXPECT_EQ(source.red(0, 0), 0);
+    EXPECT_EQ(written.pixel(0, 0), qRgb(1, 2, 3));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// Preparing the next picture ahead changes only when the work is done: the display passes
+// record the same fields and show the same pictures as when every pass opens its own picture.
+#include "core/prepare_ahead.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/display_loop.h"
+#include "core/startup.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using imaging::Picture;
+
+// A picture whose rows and columns all differ, so that a wrong resize, turn or cut shows.
+Picture gradient(int width, int height, int tint) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, tint));
+    return Picture::from_qimage(image);
+}
+
+// The largest difference of any channel of any pixel; pictures of different sizes differ
+// by 256.
+int max_difference(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max({most, std::abs(a.red(x, y) - b.red(x, y)),
+                             std::abs(a.green(x, y) - b.green(x, y)),
+                             std::abs(a.blue(x, y) - b.blue(x, y))});
+    return most;
+}
+
+// What a display pass leaves: every size and place it computed, and the pictures it built.
+struct PassRecord {
+    int count1, xsize, ysize, canvas_width3, border, img2_border, pic_in_img2;
+    double warusize, crop_height;
+    int img0_width, img0_height;
+    Picture img3, img2;
+};
+
+void expect_same_fields(const PassRecord& plain, const PassRecord& ahead, int pass) {
+    SCOPED_TRACE(testing::Message() << "pass " << pass << ", picture " << plain.count1);
+    EXPECT_EQ(ahead.count1, plain.count1);
+    EXPECT_EQ(ahead.xsize, plain.xsize);
+    EXPECT_EQ(ahead.ysize, plain.ysize);
+    EXPECT_EQ(ahead.canvas_width3, plain.canvas_width3);
+    EXPECT_EQ(ahead.border, plain.border);
+    EXPECT_EQ(ahead.img2_border, plain.img2_border);
+    EXPECT_EQ(ahead.pic_in_img2, plain.pic_in_img2);
+    EXPECT_EQ(ahead.warusize, plain.warusize);
+    EXPECT_EQ(ahead.crop_height, plain.crop_height);
+    EXPECT_EQ(ahead.img0_width, plain.img0_width);
+    EXPECT_EQ(ahead.img0_height, plain.img0_height);
+    EXPECT_EQ(ahead.img3.width(), plain.img3.width());
+    EXPECT_EQ(ahead.img3.height(), plain.img3.height());
+    EXPECT_EQ(ahead.img2.width(), plain.img2.width());
+    EXPECT_EQ(ahead.img2.height(), plain.img2.height());
+}
+
+// The folder: files 1 to 4, each a gradient of its own tint.
+struct FolderPicture {
+    const char* name;
+    int width, height;
+    bool reduced;  // decoded at a reduced scale on the 208-pixel-wide canvas of the fixture
+};
+constexpr FolderPicture folder_pictures[] = {
+    {"1.jpg", 1600, 1200, true},   // shrink-on-load by 4
+    {"2.png", 1600, 1200, false},  // PNG always decodes in full
+    {"3.webp", 1200, 1600, true},  // scale-on-load
+    {"4.jpg", 300, 200, false},    // display size above half the stored one
+};
+
+// Pixels differ where a reduced decode was resized, by little; elsewhere not at all.
+constexpr int reduced_decode_tolerance = 12;
+
+struct PassCase {
+    const char* what;
+    int mode;         // size mode 1..4
+    int renzokumode;  // 1 SEQ, 0 one picture at a time
+    int rotated;      // picture turned a quarter clockwise (0: none)
+    int cropped;      // picture cut to crop_box (0: none)
+};
+
+struct CropBox {
+    int left, top, right, bottom;
+};
+constexpr CropBox crop_box{100, 80, 700, 500};
+
+class PrepareAheadPasses : public ViewerFixture {
+protected:
+    static constexpr int passes = 6;  // every picture, then round again
+
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        imaging::init_image_library();
+        QDir().mkpath(path("pics"));
+        int tint = 0;
+        for (const FolderPicture& p : folder_pictures) {
+            ASSERT_TRUE(gradient(p.width, p.height, tint += 60).save(path(QString("pics/") + p.name)));
+        }
+        write("vertical_folder.txt", path("pics").toUtf8());
+    }
+    void TearDown() override {
+        prepare_ahead().set_enabled(true);
+        ViewerFixture::TearDown();
+    }
+
+    // A new viewer started on the folder with the case's settings.
+    void start(const PassCase& c) {
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};  // a 208 x 180 picture canvas
+        startup(*v);
+        v->count1 = 0;
+        v->mode = c.mode;
+        v->renzokumode = c.renzokumode;
+        if (c.rotated != 0) {
+            v->rotatecount1 = c.rotated;
+            v->rotatecount = 1;
+        }
+        if (c.cropped != 0) {
+            v->area_count1 = c.cropped;
+            v->rx0 = crop_box.left;
+            v->ry0 = crop_box.top;
+            v->rx1 = crop_box.right;
+            v->ry1 = crop_box.bottom;
+        }
+        // Each preparation finishes before the pass goes on, so that every pass after the
+        // first finds its picture prepared.
+        v->probes.on_view_opened = [] { prepare_ahead().wait_idle(); };
+    }
+
+    std::vector<PassRecord> run(const PassCase& c, bool ahead) {
+        prepare_ahead().set_enabled(ahead);
+        start(c);
+        std::vector<PassRecord> records;
+        for (int i = 0; i < passes; ++i) {
+            display_pass(*v);
+            records.push_back({v->count1, v->xsize, v->ysize, v->canvas_width3, v->border,
+                               v->img2_border, v->pic_in_img2, v->warusize, v->crop_height,
+                               v->img0.width(), v->img0.height(), v->img3, v->img2});
+        }
+        return records;
+    }
+};
+
+TEST_F(PrepareAheadPasses, SameRecordsAndPicturesAsOpeningInThePass) {
+    const PassCase cases[] = {
+        {"SEQ, canvas width", 3, 1, 0, 0},
+        {"SEQ, stored width", 1, 1, 0, 0},
+        {"SEQ, halfway", 2, 1, 0, 0},
+        {"SEQ, fitted", 4, 1, 0, 0},
+        {"one at a time, canvas width", 3, 0, 0, 0},
+        {"SEQ, reduced JPEG turned", 3, 1, 1, 0},
+        {"SEQ, reduced WebP cut", 3, 1, 0, 3},
+        {"one at a time, PNG turned, JPEG cut", 4, 0, 2, 1},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PassRecord> plain = run(c, false);
+        const int taken_before = prepare_ahead().taken();
+        const std::vector<PassRecord> ahead = run(c, true);
+        EXPECT_EQ(prepare_ahead().taken() - taken_before, passes - 1);  // all but the first
+        ASSERT_EQ(ahead.size(), plain.size());
+        for (int i = 0; i < passes; ++i) {
+            expect_same_fields(plain[i], ahead[i], i);
+            const int index = plain[i].count1;
+            const bool reduced = folder_pictures[index - 1].reduced && index != c.rotated &&
+                                 index != c.cropped;
+            const int tolerance = reduced && i > 0 ? reduced_decode_tolerance : 0;
+            EXPECT_LE(max_difference(plain[i].img3, ahead[i].img3), tolerance)
+                << "pass " << i << ", picture " << index;
+            EXPECT_LE(max_difference(plain[i].img2, ahead[i].img2), tolerance)
+                << "pass " << i << ", picture " << index;
+        }
+    }
+}
+
+TEST_F(PrepareAheadPasses, FileRewrittenAfterItWasPreparedShowsItsNewContent) {
+    start({"SEQ", 3, 1, 0, 0});
+    display_pass(*v);  // shows 1, prepares 2
+    ASSERT_EQ(v->count1, 1);
+    const int taken_before = prepare_ahead().taken();
+    ASSERT_TRUE(Picture::black(800, 1600).save(path("pics/2.png")));
+    display_pass(*v);
+    ASSERT_EQ(v->count1, 2);
+    EXPECT_EQ(prepare_ahead().taken(), taken_before);  // the stale preparation was dropped
+    EXPECT_EQ(v->img0.width(), 800);
+    EXPECT_EQ(v->img0.height(), 1600);
+    EXPECT_EQ(v->img3.red(v->img3.width() / 2, v->img3.height() / 2), 0);
+    EXPECT_EQ(v->img3.green(v->img3.width() / 2, v->img3.height() / 2), 0);
+}
+
+// The worker alone: what it is asked for and what it hands over.
+class PrepareAheadWorker : public testing::Test {
+protected:
+    void SetUp() override {
+        imaging::init_image_library();
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath("a.jpg");
+        ASSERT_TRUE(gradient(1600, 1200, 30).save(file));
+        prepare_ahead().set_enabled(true);
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
+    const PrepareRequest asked{file, 208, 180, 3, false};
+    const PrepareRequest others[] = {
+        {file, 300, 180, 3, false},  // another canvas
+        {file, 208, 180, 4, false},  // another size mode
+        {file, 208, 180, 3, true},   // turned or cut in the pass
+    };
+    for (const PrepareRequest& other : others) {
+        prepare_ahead().request(asked);
+        prepare_ahead().wait_idle();
+        EXPECT_FALSE(prepare_ahead().take(other).has_value());
+        EXPECT_FALSE(prepare_ahead().take(asked).has_value());  // dropped with the mismatch
+    }
+    prepare_ahead().request(asked);
+    prepare_ahead().wait_idle();
+    const std::optional<Picture> taken = prepare_ahead().take(asked);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->width(), 1600);
+    EXPECT_EQ(taken->height(), 1200);
+    EXPECT_FALSE(prepare_ahead().take(asked).has_value());
+}
+
+TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QByteArray bytes = damaged.readAll();
+    damaged.close();
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+    const PrepareRequest asked{file, 208, 180, 3, false};
+    prepare_ahead().request(asked);
+    prepare_ahead().wait_idle();
+    EXPECT_FALSE(prepare_ahead().take(asked).has_value());
+    EXPECT_FALSE(prepare_picture(asked).has_value());  // and the pass skips it as before
+}
+
+}  // namespace
