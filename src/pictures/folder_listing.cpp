@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "pictures/natural_order.h"
 
@@ -29,17 +30,22 @@ std::optional<FolderListing> list_folder(const QString& folder) {
 
     struct Entry {
         QString name;
+        std::string key;  // natural_key(name)
         bool file;
     };
     std::vector<Entry> found;
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-        found.push_back({QFile::decodeName(n), is_file(encoded, entry)});
+        QString name = QFile::decodeName(n);
+        std::string key = natural_key(name);
+        found.push_back({std::move(name), std::move(key), is_file(encoded, entry)});
     }
     // The platform's listing has no stable order; people expect 2 before 10.
-    std::sort(found.begin(), found.end(),
-              [](const Entry& a, const Entry& b) { return natural_less(a.name, b.name); });
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
 
     FolderListing listing;
     listing.entries.reserve(static_cast<qsizetype>(found.size()));

@@ -1,41 +1,58 @@
 #include "pictures/natural_order.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+
 namespace {
 
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Compares the digit runs a[ia..ea) and b[ib..eb) by value; -1, 0 or 1.
-int compare_numbers(const QString& a, qsizetype ia, qsizetype ea, const QString& b, qsizetype ib,
-                    qsizetype eb) {
-    while (ia < ea - 1 && a[ia] == u'0') ++ia;  // leading zeros carry no value
-    while (ib < eb - 1 && b[ib] == u'0') ++ib;
-    if (ea - ia != eb - ib) return ea - ia < eb - ib ? -1 : 1;
-    for (; ia < ea; ++ia, ++ib) {
-        if (a[ia] != b[ib]) return a[ia] < b[ib] ? -1 : 1;
+// A run of digits becomes this marker, a byte counting its digits without the leading zeros,
+// and those digits: a longer number sorts after a shorter one and numbers of one length sort by
+// their digits. The marker is a digit itself, so that against any other character a run sorts
+// as its first digit would.
+constexpr char number_marker = '0';
+constexpr std::size_t max_digit_count = 255;  // longer runs all count as this long
+
+// The name case-folded, in UTF-8, whose byte order is the order of the characters.
+std::string folded_utf8(const QString& name) {
+    std::string folded;
+    folded.reserve(static_cast<std::size_t>(name.size()));
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            const QByteArray utf8 = name.toCaseFolded().toUtf8();
+            return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+        }
+        folded += static_cast<char>(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
     }
-    return 0;
+    return folded;
 }
 
 }  // namespace
 
-bool natural_less(const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && is_digit(a[ei])) ++ei;
-            while (ej < b.size() && is_digit(b[ej])) ++ej;
-            if (int c = compare_numbers(a, i, ei, b, j, ej)) return c < 0;
-            i = ei;
-            j = ej;
+std::string natural_key(const QString& name) {
+    const std::string folded = folded_utf8(name);
+    std::string key;
+    key.reserve(folded.size() + 4);
+    for (std::size_t i = 0; i < folded.size();) {
+        if (!is_digit(folded[i])) {
+            key += folded[i++];
             continue;
         }
-        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
-        if (ca != cb) return ca < cb;
-        ++i;
-        ++j;
+        std::size_t end = i;
+        while (end < folded.size() && is_digit(folded[end])) ++end;
+        while (i < end - 1 && folded[i] == '0') ++i;  // leading zeros carry no value
+        key += number_marker;
+        key += static_cast<char>(static_cast<unsigned char>(std::min(end - i, max_digit_count)));
+        key.append(folded, i, end - i);
+        i = end;
     }
-    if ((i < a.size()) != (j < b.size())) return i >= a.size();  // the shorter name first
-    // Names equal in natural order ("a01", "a1", "A1") still need a fixed order.
-    return a < b;
+    return key;
+}
+
+bool natural_less(const QString& a, const QString& b) {
+    const int order = natural_key(a).compare(natural_key(b));
+    return order != 0 ? order < 0 : a < b;
 }

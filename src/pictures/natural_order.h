@@ -2,4 +2,12 @@
 // Natural order of names: case-insensitive, runs of digits compared as numbers ("2" before "10").
 #include <QString>
 
+#include <string>
+
 bool natural_less(const QString& a, const QString& b);
+
+// The sort key of a name: the natural order of names is the byte order of their keys, with names
+// of equal keys ("a01", "a1", "A1") ordered by the names themselves. Sorting many names compares
+// keys made once instead of folding and scanning every name at every comparison; the keys of
+// most file names are short enough to need no memory of their own.
+std::string natural_key(const QString& name);

@@ -1,5 +1,7 @@
 #include "pictures/picture_list.h"
 
+#include <random>
+
 #include "pictures/natural_order.h"
 #include "viewer_fixture.h"
 
@@ -26,6 +28,53 @@ TEST(NaturalOrder, DigitRunsAsNumbersCaseInsensitive) {
     EXPECT_TRUE(natural_less("x9", "x10"));
     EXPECT_FALSE(natural_less("x10", "x9"));
     EXPECT_TRUE(natural_less("a", "a1"));
+}
+
+namespace {
+// The order spelt out character by character: folded characters compared one by one, a digit
+// run against a digit run by value, the shorter name first, equal names by their characters.
+bool reference_natural_less(const QString& a, const QString& b) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    qsizetype i = 0, j = 0;
+    while (i < fa.size() && j < fb.size()) {
+        if (digit(fa[i]) && digit(fb[j])) {
+            qsizetype ei = i, ej = j;
+            while (ei < fa.size() && digit(fa[ei])) ++ei;
+            while (ej < fb.size() && digit(fb[ej])) ++ej;
+            QString na = fa.mid(i, ei - i), nb = fb.mid(j, ej - j);
+            while (na.size() > 1 && na[0] == u'0') na.remove(0, 1);
+            while (nb.size() > 1 && nb[0] == u'0') nb.remove(0, 1);
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (fa[i] != fb[j]) return fa[i] < fb[j];
+        ++i;
+        ++j;
+    }
+    if ((i < fa.size()) != (j < fb.size())) return i >= fa.size();
+    return a < b;
+}
+}  // namespace
+
+TEST(NaturalOrder, SortKeysGiveTheOrderOfComparingCharacterByCharacter) {
+    // Names built of characters on both sides of the digits, leading zeros, capitals and a
+    // folded non-ASCII letter, every pair compared.
+    const QString alphabet = QStringLiteral("aB019-:.\u00e4\u00c4");
+    std::mt19937 random(7);
+    QStringList names{"", "0", "00", "x", "x0", "x00", "x007y", "x7z", "a" + QString(30, u'9')};
+    for (int n = 0; n < 250; ++n) {
+        QString name;
+        const int length = static_cast<int>(random() % 7);
+        for (int k = 0; k < length; ++k) name += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+        names << name;
+    }
+    for (const QString& a : names)
+        for (const QString& b : names)
+            ASSERT_EQ(natural_less(a, b), reference_natural_less(a, b)) << qPrintable(a + " | " + b);
 }
 
 TEST_F(PictureList, EveryFileBecomesAnEntryInNaturalOrder) {
