@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "core/strip_position.h"
 #include "core/viewer.h"
@@ -25,11 +26,12 @@ void readfile(Viewer& v) {
     v.count = 0;
     v.count1 = 0;
     // A folder that can't be listed (removed, no permission) shows like one without files.
-    const std::optional<FolderListing> listing = list_folder(v.filepath);
-    v.files = listing ? listing->entries : QStringList{};
+    std::optional<FolderListing> listing = list_folder(v.filepath);
+    v.files = listing ? std::move(listing->entries) : QStringList{};
     if (listing) {
-        v.name += listing->files;
         v.count = static_cast<int>(listing->files.size());
+        listing->files.prepend(sentinel_entry);  // a large folder's names are moved, not copied
+        v.name = std::move(listing->files);
     }
 
     if (v.count == 0) {
