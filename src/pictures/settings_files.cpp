@@ -94,8 +94,10 @@ bool read_folder_file(Viewer& v) {
         v.filepath = content.folder;
         v.write_folder_path = content.folder;
         if (!content.position_bad) {
-            const long long start = *content.position - 1;
-            v.start_position = start < 1 ? 1 : static_cast<int>(std::min<long long>(start, INT_MAX));
+            // Compared before subtracting: the smallest number would overflow.
+            const long long position = *content.position;
+            v.start_position =
+                position <= 2 ? 1 : static_cast<int>(std::min<long long>(position - 1, INT_MAX));
             failed = !list_folder(v.filepath).has_value();
         }
     }

@@ -43,6 +43,7 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
         {"position 12 of 10", "@\n12", true, "pics", 0},
         {"blanks and sign", "@\n +7 \n", true, "pics", 6},
         {"position 0", "@\n0", true, "pics", 1},
+        {"smallest number", "@\n-9223372036854775808", true, "pics", 1},
         {"empty second line", "@\n\n", true, "Zelvane_Demo", 0},
         {"letters", "@\nabc", true, "Zelvane_Demo", 0},
         {"CR LF", "@\r\n5\r\n", true, "pics", 4},
