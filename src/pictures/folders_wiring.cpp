@@ -7,6 +7,7 @@
 #include "pictures/quit.h"
 #include "pictures/read_folder.h"
 #include "pictures/settings_files.h"
+#include "pictures/start_forecast.h"
 
 void wire_pictures(Viewer& v) {
     Operations& o = v.ops;
@@ -17,6 +18,7 @@ void wire_pictures(Viewer& v) {
                                 text(TextId::demo_folder_missing, v.eng1jp0) + v.filepath);
         end_program(v, 1);
     };
+    o.prepare_first_picture = [&v] { prepare_first_picture(v); };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };
     o.gonextimage = [&v] { gonextimage(v); };

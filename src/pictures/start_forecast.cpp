@@ -1,0 +1,105 @@
+#include "pictures/start_forecast.h"
+
+#include <QFile>
+#include <climits>
+
+#include "core/viewer.h"
+#include "pictures/folder_listing.h"
+#include "pictures/settings_files.h"
+
+namespace {
+
+// Where start-up will begin: the folder read_folder_file will choose, its listing and the start
+// position it will leave.
+struct RememberedStart {
+    QString folder;
+    std::optional<FolderListing> listing;
+    int start_position = 0;  // what start-up has before the settings file is read
+};
+
+// The start position of a remembered position: the one before it (the first pass steps on to
+// it), never below 1.
+int start_position_for(long long remembered) {
+    if (remembered <= 1) return 1;
+    return remembered - 1 > INT_MAX ? INT_MAX : static_cast<int>(remembered - 1);
+}
+
+// The choice of read_folder_file: the remembered folder when the settings file names one with a
+// readable position and the folder can be listed, otherwise the demo folder. A position read
+// before the folder failed stays the start position, as it does there.
+RememberedStart remembered_start(const Viewer& v) {
+    RememberedStart start;
+    QFile file(v.cwd + "/" + v.folder);
+    if (file.open(QIODevice::ReadOnly)) {
+        const FolderFile content = parse_folder_file(file.readAll());
+        if (!content.position_bad) {
+            start.start_position = start_position_for(*content.position);
+            start.listing = list_folder(content.folder);
+            if (start.listing) {
+                start.folder = content.folder;
+                return start;
+            }
+        }
+    }
+    start.folder = v.cwd + "/" + demo_folder_name;
+    start.listing = list_folder(start.folder);
+    return start;
+}
+
+// The position the first pass opens first. From count1 its stepping moves one place in the
+// direction of travel, wrapping round past either end, and the opener opens that position.
+// Nothing when the pass would do anything else: a handler, the slider or a go command set the
+// position, or (SEQ) the direction has turned since the strip was built, which takes a double
+// step that opens other pictures first.
+std::optional<int> first_opened_position(const Viewer& v, int count1, int count) {
+    if (v.count1disable != 0 || v.scalecommand != 0 || v.gonextcommand != 0 ||
+        v.gobackcommand != 0 || v.disablegonextpicture != 0)
+        return std::nullopt;
+    const bool forward = v.incr <= 0;
+    if (v.renzokumode == 1 && forward != (v.previous_incr <= 0)) return std::nullopt;
+    if (forward) return count1 + 1 > count ? 1 : count1 + 1;
+    return count1 - 1 < 1 ? count : count1 - 1;
+}
+
+// The picture canvas width after the first pass's canvas rebuild. The rebuild splits the start
+// width and height again: into the same side strips and picture canvas that the window was
+// made with when the film reel is on, into one canvas of the whole start width when it is off.
+// So the width the window shows during the splash is not the one the first pass sizes for.
+int first_pass_canvas_width(const Viewer& v) {
+    return v.film_reel_mode == 1 ? v.canvas_width : v.canvas_width_initial;
+}
+
+// Nothing is turned or cut before a first picture is shown; a viewer that has a rotation or a
+// crop waiting is not at its start, and gets no forecast.
+bool turn_or_cut_waiting(const Viewer& v) {
+    return v.rotatecount != 0 || v.area_count1 != 0 || v.Risaizumode != 0;
+}
+
+}  // namespace
+
+std::optional<PrepareRequest> forecast_first_picture(const Viewer& v) {
+    // readfile lists only when a read is pending; a shuffled order can't be known beforehand.
+    if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return std::nullopt;
+    const RememberedStart start = remembered_start(v);
+    if (!start.listing || start.listing->files.isEmpty()) return std::nullopt;
+
+    const QStringList& files = start.listing->files;
+    const int count = static_cast<int>(files.size());
+    // The start position rule of startup().
+    const int count1 = start.start_position > count ? 0 : start.start_position;
+    const std::optional<int> position = first_opened_position(v, count1, count);
+    if (!position) return std::nullopt;
+
+    PrepareRequest request;
+    request.path = start.folder + u'/' + files[*position - 1];
+    request.canvas_width = first_pass_canvas_width(v);
+    request.canvas_height = v.canvas_height;
+    request.mode = v.mode;
+    request.turned_or_cut = false;
+    return request;
+}
+
+void prepare_first_picture(const Viewer& v) {
+    if (const std::optional<PrepareRequest> request = forecast_first_picture(v))
+        prepare_ahead().request(*request);
+}

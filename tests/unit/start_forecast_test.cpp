@@ -1,0 +1,121 @@
+#include "pictures/start_forecast.h"
+
+#include "core/display_loop.h"
+#include "core/prepare_ahead.h"
+#include "core/startup.h"
+#include "imaging/picture.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+// What the first pass leaves; the same whether its picture was prepared during the splash or
+// opened by the pass itself.
+struct FirstPass {
+    int count1 = 0, xsize = 0, ysize = 0, canvas_width = 0, canvas_height = 0;
+    QImage img2, img3;
+};
+
+struct StartCase {
+    const char* what;
+    QByteArray folder_file;  // "%1" is the working directory
+    int renzokumode, film_reel_mode, mode;
+    int opened;  // the position the first pass opens
+};
+
+}  // namespace
+
+class StartForecast : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        imaging::init_image_library();
+        screen.size = {320, 240};
+        make_solid_pictures("pics", 5, 120, 300);
+    }
+    void TearDown() override {
+        prepare_ahead().set_enabled(true);
+        ViewerFixture::TearDown();
+    }
+
+    void write_folder_file(const QByteArray& text) {
+        write("vertical_folder.txt", QString::fromUtf8(text).arg(work.path()).toUtf8());
+    }
+
+    // A new viewer through start-up and its first display pass. The splash lasts long enough
+    // for the worker to finish what it was asked for.
+    FirstPass first_pass(const StartCase& c, bool ahead) {
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        write_folder_file(c.folder_file);
+        prepare_ahead().set_enabled(ahead);
+        v->renzokumode = c.renzokumode;
+        v->film_reel_mode = c.film_reel_mode;
+        v->mode = c.mode;
+        v->pump.before_pump = [](long) { prepare_ahead().wait_idle(); };
+        startup(*v);
+        v->pump.before_pump = nullptr;
+        const int taken_before = prepare_ahead().taken();
+        display_pass(*v);
+        taken_in_pass = prepare_ahead().taken() - taken_before;
+        return {v->count1,       v->xsize,           v->ysize,           v->canvas_width,
+                v->canvas_height, v->img2.to_qimage(), v->img3.to_qimage()};
+    }
+
+    int taken_in_pass = 0;
+};
+
+TEST_F(StartForecast, FirstPictureComesPreparedAndShowsAsIfOpenedInThePass) {
+    make_solid_pictures("Zelvane_Demo", 6, 200, 150);
+    const StartCase cases[] = {
+        {"SEQ, remembered position", "%1/pics\n3", 1, 0, 3, 3},
+        {"one at a time, folder only", "%1/pics", 0, 0, 3, 2},
+        {"position past the end", "%1/pics\r\n9", 1, 0, 3, 1},
+        {"film reel on, fitted", "%1/pics\n5", 1, 1, 4, 5},
+        {"last position wraps round", "%1/pics\n6", 0, 0, 1, 1},
+        {"folder gone: demo folder, position kept", "%1/gone\n4", 1, 0, 3, 4},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FirstPass plain = first_pass(c, false);
+        const FirstPass ahead = first_pass(c, true);
+        EXPECT_EQ(taken_in_pass, 1);
+        EXPECT_EQ(ahead.count1, c.opened);
+        EXPECT_EQ(ahead.count1, plain.count1);
+        EXPECT_EQ(ahead.xsize, plain.xsize);
+        EXPECT_EQ(ahead.ysize, plain.ysize);
+        EXPECT_EQ(ahead.canvas_width, plain.canvas_width);
+        EXPECT_EQ(ahead.canvas_height, plain.canvas_height);
+        EXPECT_EQ(ahead.img2, plain.img2);
+        EXPECT_EQ(ahead.img3, plain.img3);
+    }
+}
+
+TEST_F(StartForecast, NothingIsForecastWhenTheStartCantBeKnownAndNothingIsWritten) {
+    QDir().mkpath(path("empty"));
+    struct NoForecast {
+        const char* what;
+        QByteArray folder_file;  // empty: no settings file
+        int randomorder;
+    };
+    const NoForecast cases[] = {
+        {"no settings file, no demo folder", "", 0},
+        {"folder gone, no demo folder", "%1/gone\n2", 0},
+        {"position no number, no demo folder", "%1/pics\nthree", 0},
+        {"folder without files", "%1/empty\n2", 0},
+        {"shuffled order", "%1/pics\n2", 1},
+    };
+    for (const NoForecast& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("vertical_folder.txt"));
+        if (!c.folder_file.isEmpty()) write_folder_file(c.folder_file);
+        const QByteArray settings_before = read("vertical_folder.txt");
+        make_window(*v);
+        v->randomorder = c.randomorder;
+        EXPECT_FALSE(forecast_first_picture(*v).has_value());
+        v->ops.prepare_first_picture();
+        EXPECT_EQ(read("vertical_folder.txt"), settings_before);
+        EXPECT_FALSE(QFile::exists(path("para_folder.txt")));
+        EXPECT_TRUE(v->filepath.isEmpty());
+    }
+}
