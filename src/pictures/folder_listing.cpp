@@ -55,3 +55,10 @@ std::optional<FolderListing> list_folder(const QString& folder) {
     }
     return listing;
 }
+
+bool can_list_folder(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) return false;
+    ::closedir(dir);
+    return true;
+}

@@ -11,3 +11,5 @@ struct FolderListing {
 
 // Nothing when the folder can't be listed (missing, not a folder, no permission).
 std::optional<FolderListing> list_folder(const QString& folder);
+// Whether the folder can be listed, without listing it.
+bool can_list_folder(const QString& folder);

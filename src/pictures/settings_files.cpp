@@ -28,6 +28,12 @@ bool write_language(const Viewer& v) {
     return overwrite(v.parafolder, v.eng1jp0 == 0 ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+int start_position_for(long long remembered) {
+    // Compared before subtracting: the smallest number would overflow.
+    if (remembered <= 2) return 1;
+    return static_cast<int>(std::min<long long>(remembered - 1, INT_MAX));
+}
+
 std::optional<long long> parse_whole_number(const QByteArray& text) {
     const QByteArray t = text.trimmed();  // blanks, tabs and line ends
     if (t.isEmpty()) return std::nullopt;
@@ -94,16 +100,13 @@ bool read_folder_file(Viewer& v) {
         v.filepath = content.folder;
         v.write_folder_path = content.folder;
         if (!content.position_bad) {
-            // Compared before subtracting: the smallest number would overflow.
-            const long long position = *content.position;
-            v.start_position =
-                position <= 2 ? 1 : static_cast<int>(std::min<long long>(position - 1, INT_MAX));
-            failed = !list_folder(v.filepath).has_value();
+            v.start_position = start_position_for(*content.position);
+            failed = !can_list_folder(v.filepath);
         }
     }
     if (!failed) return true;
 
     v.filepath = v.cwd + "/" + demo_folder_name;
     v.write_folder_path = v.filepath;
-    return list_folder(v.filepath).has_value();
+    return can_list_folder(v.filepath);
 }

@@ -23,6 +23,10 @@ bool overwrite(const QString& path, const QString& text);
 bool write_folder_and_position(const Viewer& v);  // filepath, a line end, count1 (quit paths)
 bool write_language(const Viewer& v);             // "1" English, "0" Japanese (language switch)
 
+// The start position of a remembered position: the one before it (the first display pass steps
+// on to it), never below 1 and never above the largest int.
+int start_position_for(long long remembered);
+
 // A whole number in decimal with an optional sign; blanks and line ends around it are ignored.
 std::optional<long long> parse_whole_number(const QByteArray& text);
 

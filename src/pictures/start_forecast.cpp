@@ -1,7 +1,6 @@
 #include "pictures/start_forecast.h"
 
 #include <QFile>
-#include <climits>
 
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
@@ -16,13 +15,6 @@ struct RememberedStart {
     std::optional<FolderListing> listing;
     int start_position = 0;  // what start-up has before the settings file is read
 };
-
-// The start position of a remembered position: the one before it (the first pass steps on to
-// it), never below 1.
-int start_position_for(long long remembered) {
-    if (remembered <= 1) return 1;
-    return remembered - 1 > INT_MAX ? INT_MAX : static_cast<int>(remembered - 1);
-}
 
 // The choice of read_folder_file: the remembered folder when the settings file names one with a
 // readable position and the folder can be listed, otherwise the demo folder. A position read
