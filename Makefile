@@ -30,3 +30,14 @@ test-deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks, built optimised in their own folder: the stream on a folder of real photographs,
+# the preparation of each picture, and the listing of a large folder.
+BENCH_BUILD ?= build-bench
+bench: test-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target stream_bench prepare_bench list_bench
+	bench/make-photo-folder $(BENCH_BUILD)/photos
+	QT_QPA_PLATFORM=offscreen bench/run-stream 20 $(BENCH_BUILD)/photos $(BENCH_BUILD)
+	PHOTO_FOLDER=$(BENCH_BUILD)/photos QT_QPA_PLATFORM=offscreen ./$(BENCH_BUILD)/prepare_bench
+	./$(BENCH_BUILD)/list_bench
