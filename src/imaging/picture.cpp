@@ -3,6 +3,7 @@
 #include "imaging/picture.h"
 
 #include "imaging/pixel_access.h"
+#include "imaging/pixel_memory.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -52,11 +53,11 @@ void Picture::ensure_decoded() const {
 }
 
 PixelAccess::Buffer PixelAccess::allocate(int width, int height) {
-    void* memory = std::calloc(byte_count(width, height), 1);
+    void* memory = zeroed_pixels(byte_count(width, height));
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    return Buffer(static_cast<std::uint8_t*>(memory), free_memory);
+    return Buffer(static_cast<std::uint8_t*>(memory), release_pixels);
 }
 
 Picture::Picture() = default;
