@@ -2,12 +2,13 @@
 // frames came and how long the joins between pictures took.
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
-//                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0]
+//                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
-// --panel 1 shows the control panel over the stream.
+// --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
+// the fast mode of the v key.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -50,7 +51,8 @@ struct Options {
     bool spin_wait = false;
     double spin_margin_ms = platform::RealClock::default_spin_margin * 1000;
     bool ahead = true;
-    bool panel = false;
+    bool panel = true;  // start-up shows it
+    bool fast = false;
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -69,7 +71,7 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0]\n",
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]\n",
                  why);
     std::exit(2);
 }
@@ -99,6 +101,8 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.ahead = std::stoi(argv[++i]) != 0;
             } else if (arg == "--panel" && has_value) {
                 o.panel = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--fast" && has_value) {
+                o.fast = std::stoi(argv[++i]) != 0;
             } else if (arg == "--height" && has_value) {
                 o.height = std::stoi(argv[++i]);
             } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
@@ -212,7 +216,8 @@ int main(int argc, char** argv) {
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
-    if (o.panel) v.ops.callback();
+    if (!o.panel) v.ops.callback1();  // as the q key: the panel goes, the sub-window stays
+    if (o.fast) v.ops.fastscroll2();
 
     StreamRecorder recorder(v.sleep_time);
     recorder.splash_ended(splash_end);
@@ -243,9 +248,10 @@ int main(int argc, char** argv) {
     const double wall = clock.now() - start_wall;
     std::fprintf(stderr,
                  "%s, %.1f s, seq %d, speed %d, outer %dx%d, picture canvas %dx%d, wait %s "
-                 "(spin margin %.2f ms), ahead %d, exit %d\n",
+                 "(spin margin %.2f ms), ahead %d, panel %d, fast %d, exit %d\n",
                  qPrintable(folder), wall, o.seq, o.speed, o.width, o.height, v.canvas_width,
-                 v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0, status);
+                 v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
+                 o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
     return 0;
 }
