@@ -6,16 +6,24 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace platform {
 
 void Canvas::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect();
     QPainter painter(this);
-    painter.fillRect(exposed, background_);
+    // The background goes only where no opaque image will cover it: a picture filling the view
+    // is then its own pixels once, not a fill painted over.
+    QRegion background(exposed);
+    if (paints_pixel_for_pixel(painter)) {
+        for (const auto& item : items_)
+            if (item->drawn()) background -= item->opaque_area();
+    }
+    for (const QRect& part : background) painter.fillRect(part, background_);
     for (const auto& item : items_) {
         if (item->drawn() && item->paint_bounds().intersects(exposed))
-            item->paint(painter, exposed);
+            item->paint(painter, exposed, rect());
     }
 }
 

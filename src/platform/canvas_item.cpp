@@ -38,13 +38,25 @@ bool Canvas::Item::contains(QPointF point) const {
            point.y() < box.bottom();
 }
 
-void Canvas::Item::paint(QPainter& painter, const QRect& exposed) const {
+QRect Canvas::Item::opaque_area() const {
+    if (kind != ItemKind::Image || !image || image->hasAlphaChannel()) return {};
+    return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image->size());
+}
+
+void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
     if (kind == ItemKind::Image) {
         if (!image) return;
         const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
         // Only the exposed part is copied: a strip far taller than the view costs its view.
         const QRect target = QRect(origin, image->size()) & exposed;
-        if (!target.isEmpty()) painter.drawImage(target, *image, target.translated(-origin));
+        if (target.isEmpty()) return;
+        if (!bands && ImageBands::worth_it(*image)) bands = std::make_unique<ImageBands>(*image);
+        // Rows within a view height of the painted ones stay converted: a scroll either way
+        // finds them, and a strip holds about three views of them however tall it is.
+        if (bands)
+            bands->draw(painter, target.topLeft(), target.translated(-origin), view.height());
+        else
+            painter.drawImage(target, *image, target.translated(-origin));
     } else if (kind == ItemKind::Rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);

@@ -3,6 +3,9 @@
 #include "platform/canvas.h"
 
 #include <QPointer>
+#include <memory>
+
+#include "platform/image_bands.h"
 
 class QPainter;
 
@@ -18,6 +21,8 @@ struct Canvas::Item {
     std::optional<MouseBindings> bindings;
 
     Drawable image;
+    // The image's rows already converted for painting; made at the first paint.
+    std::unique_ptr<ImageBands> bands;
 
     QColor outline;
     int outline_width = 0;
@@ -34,7 +39,10 @@ struct Canvas::Item {
     QRectF paint_bounds() const;
     // Hit test of drawn items; edges on the right and bottom lie outside.
     bool contains(QPointF point) const;
-    void paint(QPainter& painter, const QRect& exposed) const;
+    // The pixels that painting the item surely covers with opaque colour: an image without alpha.
+    QRect opaque_area() const;
+    // Paints what of the item lies in `exposed`, a part of the canvas's `view`.
+    void paint(QPainter& painter, const QRect& exposed, const QRect& view);
     // Where the widget's top-left corner goes for its anchor point and its current size.
     QPoint widget_position() const;
 };

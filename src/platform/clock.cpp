@@ -1,16 +1,42 @@
 #include "platform/clock.h"
 
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
-#include <thread>
+#include <cmath>
 
 namespace platform {
 
 namespace {
-// Sleeping is coarse (timer slack, scheduler ticks), so the last stretch before a deadline, the
+// Sleeping is coarse (scheduler wake-up latency), so the last stretch before a deadline, the
 // spin margin, is spun; a sleep is worth it only when it would last this much.
 constexpr double kSleepThresholdSeconds = 0.0005;
+// The kernel may wake a sleeper this much late to merge wake-ups (50 us by default); frame
+// waits ask for the least.
+constexpr unsigned long kTimerSlackNanoseconds = 1;
+constexpr double kNanosecondsPerSecond = 1e9;
 // A virtual wait lands just past its deadline, as a real one does.
 constexpr double kVirtualOvershootSeconds = 1e-9;
+
+void ask_for_least_timer_slack() {
+    thread_local const bool asked = [] {
+        prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
+        return true;
+    }();
+    (void)asked;
+}
+
+// Sleeps until the monotonic clock, the steady clock's source, reads `wake`.
+void sleep_until_monotonic(double wake) {
+    timespec at{};
+    double whole = 0;
+    at.tv_nsec = static_cast<long>(std::modf(wake, &whole) * kNanosecondsPerSecond);
+    at.tv_sec = static_cast<time_t>(whole);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 }  // namespace
 
 double RealClock::now() {
@@ -21,7 +47,8 @@ double RealClock::now() {
 void RealClock::wait_until(double deadline) {
     const double remaining = deadline - now();
     if (remaining > spin_margin_ + kSleepThresholdSeconds) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(remaining - spin_margin_));
+        ask_for_least_timer_slack();
+        sleep_until_monotonic(deadline - spin_margin_);
     }
     while (now() <= deadline) {
     }

@@ -15,10 +15,12 @@ public:
 
 // The machine's steady clock. wait_until sleeps until shortly before the deadline and spins the
 // rest, so that a frame leaves its wait at the first reading past its slot without burning a core.
+// The sleep is to an absolute time with the least timer slack, so it seldom wakes late.
 class RealClock : public Clock {
 public:
     // The default spin margin, seconds: the stretch before a deadline that is spun, not slept.
-    static constexpr double default_spin_margin = 0.0015;
+    // Most wake-ups come well inside it; each frame spins about this long.
+    static constexpr double default_spin_margin = 0.0007;
     explicit RealClock(double spin_margin_seconds = default_spin_margin)
         : spin_margin_(spin_margin_seconds) {}
     double now() override;

@@ -27,10 +27,15 @@ TEST(PlatformClock, VirtualWaitLandsJustPastTheDeadline) {
 }
 
 TEST(PlatformClock, RealWaitReturnsPastTheDeadline) {
-    platform::RealClock clock;
-    const double deadline = clock.now() + 0.003;
-    clock.wait_until(deadline);
-    EXPECT_GT(clock.now(), deadline);
+    // No spin (the sleep ends on the deadline), the default, and a spin longer than the wait.
+    for (const double spin_margin : {0.0, platform::RealClock::default_spin_margin, 0.01}) {
+        platform::RealClock clock(spin_margin);
+        for (const double wait : {0.003, 0.0002, -0.001}) {
+            const double deadline = clock.now() + wait;
+            clock.wait_until(deadline);
+            EXPECT_GT(clock.now(), deadline) << "margin " << spin_margin << ", wait " << wait;
+        }
+    }
 }
 
 }  // namespace

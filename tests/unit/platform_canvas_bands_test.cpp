@@ -1,0 +1,126 @@
+// Opaque pictures are painted through converted bands: the same pixels as painting the
+// picture itself, and only bands near the view are held.
+#include "platform/canvas.h"
+#include "platform/image_bands.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using platform::Canvas;
+using platform::ImageBands;
+
+namespace {
+
+constexpr int kWidth = 90;
+constexpr int kHeight = 70;
+constexpr int kStripRows = 5 * ImageBands::band_rows + 17;  // the last band is short
+
+// Every pixel its own noise, so a row or column taken from the wrong place shows.
+platform::Drawable noise_strip(QImage::Format format) {
+    auto image = std::make_shared<QImage>(kWidth - 7, kStripRows, format);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x)
+            image->setPixelColor(x, y, QColor::fromRgb(random.generate() | 0xff000000u));
+    return image;
+}
+
+// What painting the picture itself gives: background, then the picture at whole pixels.
+QImage painted_directly(const QImage& picture, QPointF at, const QTransform& transform) {
+    QImage out(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    QPainter painter(&out);
+    painter.setTransform(transform);
+    const QRect view(0, 0, kWidth, kHeight);
+    painter.fillRect(view, Qt::black);
+    const QPoint origin(static_cast<int>(std::floor(at.x() + 0.5)),
+                        static_cast<int>(std::floor(at.y() + 0.5)));
+    const QRect target = QRect(origin, picture.size()) & view;
+    painter.drawImage(target, picture, target.translated(-origin));
+    return out;
+}
+
+QImage painted_by_canvas(Canvas& canvas, const QTransform& transform) {
+    canvas.resize(kWidth, kHeight);
+    QImage out(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    QPainter painter(&out);
+    painter.setTransform(transform);
+    canvas.render(&painter);
+    return out;
+}
+
+struct Scroll {
+    const char* name;
+    QTransform transform;
+};
+
+TEST(PlatformCanvasBands, ScrolledStripPaintsAsThePictureItself) {
+    const Scroll scrolls[] = {{"pixel for pixel", QTransform()},
+                              {"moved by whole pixels", QTransform::fromTranslate(3, 5)},
+                              {"scaled", QTransform::fromScale(1.5, 1.25)}};
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const platform::Drawable strip = noise_strip(format);
+        for (const Scroll& scroll : scrolls) {
+            Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+            const auto item = canvas.create_image(2.4, 10.6, strip, {});
+            // Down the whole strip and back, by steps that cut bands anywhere, past both ends.
+            for (double top = 10.6; top > -kStripRows; top -= 23) {
+                canvas.set_coords(item, {2.4, top});
+                ASSERT_EQ(painted_by_canvas(canvas, scroll.transform),
+                          painted_directly(*strip, {2.4, top}, scroll.transform))
+                    << scroll.name << ", format " << format << ", top " << top;
+            }
+            for (double top = -kStripRows + 40.4; top < 0; top += 61) {
+                canvas.set_coords(item, {2.4, top});
+                ASSERT_EQ(painted_by_canvas(canvas, scroll.transform),
+                          painted_directly(*strip, {2.4, top}, scroll.transform))
+                    << scroll.name << ", back, format " << format << ", top " << top;
+            }
+        }
+    }
+}
+
+TEST(PlatformCanvasBands, PartlyExposedCanvasPaintsOnlyThatPart) {
+    const platform::Drawable strip = noise_strip(QImage::Format_RGB888);
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.create_image(0, -100, strip, {});
+    canvas.resize(kWidth, kHeight);
+    const QImage whole = painted_directly(*strip, {0, -100}, QTransform());
+
+    QImage out(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    const QRect part(10, 20, 30, 15);
+    canvas.render(&out, part.topLeft(), QRegion(part));  // the part lands where it shows
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            ASSERT_EQ(out.pixel(x, y), part.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
+                << x << "," << y;
+}
+
+TEST(PlatformCanvasBands, TranslucentImageStillShowsTheBackground) {
+    auto veil = std::make_shared<QImage>(20, 20, QImage::Format_ARGB32);
+    veil->fill(QColor(255, 0, 0, 0));
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::blue);
+    canvas.create_image(0, 0, veil, {});
+    EXPECT_EQ(painted_by_canvas(canvas, QTransform()).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST(PlatformCanvasBands, HeldBandsStayNearThePaintedRows) {
+    const platform::Drawable strip = noise_strip(QImage::Format_RGB888);
+    ImageBands bands(*strip);
+    QImage out(strip->width(), kHeight, QImage::Format_RGB32);
+    QPainter painter(&out);
+    constexpr int kKeepRows = 20;
+    // Painted rows, plus the kept rows on each side, touch at most this many bands.
+    const std::size_t most = (kHeight + 2 * kKeepRows) / ImageBands::band_rows + 2;
+    for (int top = 0; top + kHeight <= strip->height(); top += 3) {
+        bands.draw(painter, {0, 0}, QRect(0, top, strip->width(), kHeight), kKeepRows);
+        ASSERT_LE(bands.held(), most) << "top " << top;
+        ASSERT_GE(bands.held(), 1u);
+    }
+}
+
+}  // namespace
