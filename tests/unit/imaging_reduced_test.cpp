@@ -2,6 +2,8 @@
 // the stored size kept, damaged files refused all the same; and painting without a copy.
 #include "imaging/picture.h"
 
+#include "test_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,25 +16,6 @@
 namespace {
 
 using imaging::Picture;
-
-Picture gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)));
-    return Picture::from_qimage(image);
-}
-
-int max_difference(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            most = std::max({most, std::abs(a.red(x, y) - b.red(x, y)),
-                             std::abs(a.green(x, y) - b.green(x, y)),
-                             std::abs(a.blue(x, y) - b.blue(x, y))});
-    return most;
-}
 
 // The sizes a test asks for, passed through the opener's context pointer.
 std::vector<QSize> asked_sizes(int, int, const void* context) {

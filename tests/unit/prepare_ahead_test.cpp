@@ -9,33 +9,12 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "test_pictures.h"
 #include "viewer_fixture.h"
 
 namespace {
 
 using imaging::Picture;
-
-// A picture whose rows and columns all differ, so that a wrong resize, turn or cut shows.
-Picture gradient(int width, int height, int tint) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, tint));
-    return Picture::from_qimage(image);
-}
-
-// The largest difference of any channel of any pixel; pictures of different sizes differ
-// by 256.
-int max_difference(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            most = std::max({most, std::abs(a.red(x, y) - b.red(x, y)),
-                             std::abs(a.green(x, y) - b.green(x, y)),
-                             std::abs(a.blue(x, y) - b.blue(x, y))});
-    return most;
-}
 
 // What a display pass leaves: every size and place it computed, and the pictures it built.
 struct PassRecord {

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures made for tests and how far two pictures differ.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "imaging/picture.h"
+
+// A picture whose rows and columns all differ, so that a wrong resize, turn or cut shows; blue
+// is `tint` everywhere.
+inline imaging::Picture gradient(int width, int height, int tint = 128) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, tint));
+    return imaging::Picture::from_qimage(image);
+}
+
+// The largest difference of any channel of any pixel; pictures of different sizes differ
+// by 256.
+inline int max_difference(const imaging::Picture& a, const imaging::Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max({most, std::abs(a.red(x, y) - b.red(x, y)),
+                             std::abs(a.green(x, y) - b.green(x, y)),
+                             std::abs(a.blue(x, y) - b.blue(x, y))});
+    return most;
+}
