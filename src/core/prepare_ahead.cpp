@@ -1,5 +1,6 @@
 #include "core/prepare_ahead.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -138,6 +139,8 @@ void PrepareAhead::run() {
             if (picture && file_identity(r.path) == before)
                 result = Done{r, *before, std::move(*picture)};
         }
+        // Decoding leaves freed memory in the heap; hand it back while nothing waits for us.
+        malloc_trim(0);
 
         lock.lock();
         done_ = std::move(result);

@@ -44,9 +44,13 @@ bool ready = false;
 // threshold keeps the allocator from raising it after each freed picture, which would put the
 // next pictures into heap arenas (one per thread that allocates) that seldom shrink again.
 constexpr int own_mapping_from_bytes = 1 << 20;
+constexpr int heap_arenas_max = 2;
 
 void start_library() {
     mallopt(M_MMAP_THRESHOLD, own_mapping_from_bytes);
+    // Each of the library's worker threads would get a heap arena of its own, and every arena
+    // keeps what was freed in it: over a long run memory grew by tens of megabytes that way.
+    mallopt(M_ARENA_MAX, heap_arenas_max);
     if (VIPS_INIT("imaging")) {
         qWarning("imaging: libvips failed to start: %s", take_library_error().c_str());
         return;
