@@ -7,6 +7,7 @@
 // tag or by id. Coordinates are real numbers in canvas pixels and are never rounded when stored.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
@@ -93,6 +94,7 @@ private:
     void place_window(const Item& item);
     void fit_windows();
     void repaint_area(const std::optional<QRectF>& area);
+    void paint_exposed(QPainter& painter, const QRect& exposed);
 
     std::vector<std::unique_ptr<Item>> items_;  // stacking order, lowest first
     ItemId next_id_ = 1;

@@ -11,8 +11,17 @@
 namespace platform {
 
 void Canvas::paintEvent(QPaintEvent* event) {
-    const QRect exposed = event->rect();
     QPainter painter(this);
+    // An area that a window item's widget leaves exposed is not one rectangle. Painted one
+    // rectangle at a time, each part is a plain copy; through a clip of many rectangles the
+    // toolkit blends span by span and hands large areas to its worker threads.
+    for (const QRect& exposed : event->region()) {
+        painter.setClipRect(exposed);
+        paint_exposed(painter, exposed);
+    }
+}
+
+void Canvas::paint_exposed(QPainter& painter, const QRect& exposed) {
     // The background goes only where no opaque image will cover it: a picture filling the view
     // is then its own pixels once, not a fill painted over.
     QRegion background(exposed);

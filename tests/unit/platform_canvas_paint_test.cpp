@@ -80,3 +80,29 @@ TEST(PlatformCanvasPaint, RectangleOutlineWithoutFill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformCanvasPaint, AnAreaOfSeveralRectanglesIsPaintedExactlyThere) {
+    // A picture whose every pixel differs, painted through an L-shaped area as a widget
+    // covering a corner leaves it: each part shows the picture's own pixels, nothing outside.
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    auto picture = std::make_shared<QImage>(kWidth, kHeight + 30, QImage::Format_RGB888);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < kWidth; ++x) picture->setPixelColor(x, y, QColor(x * 2, y * 3 % 256, 77));
+    canvas.create_image(0, -7, picture, {});
+    canvas.resize(kWidth, kHeight);
+    const QRegion area = QRegion(0, 0, kWidth, kHeight) - QRegion(0, 0, 40, 20);
+    ASSERT_GT(area.rectCount(), 1);
+    QImage out(kWidth, kHeight, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    canvas.render(&out, QPoint(), area);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QColor expected = area.contains(QPoint(x, y)) ? picture->pixelColor(x, y + 7)
+                                                                : QColor(Qt::magenta);
+            ASSERT_EQ(out.pixelColor(x, y), expected) << x << "," << y;
+        }
+}
+
+}  // namespace
