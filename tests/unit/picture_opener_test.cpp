@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int not_a_picture = 0;  // width in a folder spec: a text file instead of a picture
+constexpr int not_a_picture = 0;  // a width in a folder layout: a text file instead of a picture
 constexpr int picture_height = 2;
 constexpr int earlier_width = 99;  // the picture "opened before" a call
 
