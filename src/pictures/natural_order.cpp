@@ -16,26 +16,24 @@ constexpr char number_marker = '0';
 constexpr std::size_t max_digit_count = 255;  // longer runs all count as this long
 
 // The name case-folded, in UTF-8, whose byte order is the order of the characters.
-std::string folded_utf8(const QString& name) {
-    std::string folded;
-    folded.reserve(static_cast<std::size_t>(name.size()));
+void folded_utf8(const QString& name, std::string& folded) {
+    folded.clear();
     for (QChar c : name) {
         const char16_t u = c.unicode();
         if (u >= 0x80) {
             const QByteArray utf8 = name.toCaseFolded().toUtf8();
-            return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+            folded.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            return;
         }
         folded += static_cast<char>(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
     }
-    return folded;
 }
 
 }  // namespace
 
-std::string natural_key(const QString& name) {
-    const std::string folded = folded_utf8(name);
-    std::string key;
-    key.reserve(folded.size() + 4);
+void append_natural_key(const QString& name, std::string& key) {
+    thread_local std::string folded;  // reused: most names need no memory of their own
+    folded_utf8(name, folded);
     for (std::size_t i = 0; i < folded.size();) {
         if (!is_digit(folded[i])) {
             key += folded[i++];
@@ -49,6 +47,11 @@ std::string natural_key(const QString& name) {
         key.append(folded, i, end - i);
         i = end;
     }
+}
+
+std::string natural_key(const QString& name) {
+    std::string key;
+    append_natural_key(name, key);
     return key;
 }
 

@@ -11,3 +11,5 @@ bool natural_less(const QString& a, const QString& b);
 // keys made once instead of folding and scanning every name at every comparison; the keys of
 // most file names are short enough to need no memory of their own.
 std::string natural_key(const QString& name);
+// natural_key(name) added to the end of `key`.
+void append_natural_key(const QString& name, std::string& key);

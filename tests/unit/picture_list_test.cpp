@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "pictures/folder_listing.h"
 #include "pictures/natural_order.h"
 #include "viewer_fixture.h"
 
@@ -75,6 +76,28 @@ TEST(NaturalOrder, SortKeysGiveTheOrderOfComparingCharacterByCharacter) {
     for (const QString& a : names)
         for (const QString& b : names)
             ASSERT_EQ(natural_less(a, b), reference_natural_less(a, b)) << qPrintable(a + " | " + b);
+}
+
+TEST_F(PictureList, ListingOfManyNamesIsInNaturalOrder) {
+    // Long shared beginnings, names that differ only far behind them, names that end inside
+    // the shared part of the others, numbers with leading zeros and names of equal keys.
+    std::mt19937 random(11);
+    const QStringList beginnings{"holiday photo 2024 ", "Holiday Photo 2024 ", "holiday photo 2024 x",
+                                 "holiday photo 20", "h"};
+    QStringList names;
+    for (int n = 0; n < 300; ++n) {
+        QString name = beginnings[static_cast<qsizetype>(random() % beginnings.size())];
+        const int length = static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k) name += QStringLiteral("0019a.Z")[static_cast<qsizetype>(random() % 7)];
+        if (!names.contains(name)) names << name;
+    }
+    for (const QString& name : names) write("many/" + name, "x");
+    const std::optional<FolderListing> listing = list_folder(path("many"));
+    ASSERT_TRUE(listing);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), natural_less);
+    EXPECT_EQ(listing->files, expected);
+    EXPECT_EQ(listing->entries, expected);
 }
 
 TEST_F(PictureList, EveryFileBecomesAnEntryInNaturalOrder) {
