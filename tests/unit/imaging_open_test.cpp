@@ -1,7 +1,9 @@
 // Opening and saving picture files: formats, alpha, depth, damaged and refused files.
+#include "imaging/image_library.h"
 #include "imaging/picture.h"
 
 #include <gtest/gtest.h>
+#include <vips/vector.h>
 #include <vips/vips8>
 
 #include <QBuffer>
@@ -313,6 +315,10 @@ TEST_F(ImagingFiles, TruncatedFilesAreRefused) {
 }
 
 TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
+    // Two threads compiling the library's run-time vector code at once corrupt the heap now
+    // and then (about one run of this test in a hundred): that code stays off.
+    ASSERT_TRUE(imaging::image_library_ready());
+    EXPECT_FALSE(vips_vector_isenabled());
     const QString file = path("shared.png");
     ASSERT_TRUE(gradient_picture().save(file));
     std::array<Picture, 4> results;
