@@ -9,13 +9,9 @@ namespace {
 constexpr double ms_per_second = 1000;
 constexpr double gap_percentile = 0.99;
 constexpr std::size_t rss_joins_averaged = 10;  // joins at each end of the run
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
+// Frame gaps and lateness to a hundredth of a millisecond, within two seconds either way.
+constexpr double bin_seconds = 1e-5;
+constexpr double histogram_reach_seconds = 2;
 
 double max_of(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -23,14 +19,47 @@ double max_of(const std::vector<double>& values) {
 
 }  // namespace
 
+Histogram::Histogram(double lowest, double highest, double bin_width)
+    : lowest_(lowest),
+      bin_width_(bin_width),
+      bins_(static_cast<std::size_t>(std::ceil((highest - lowest) / bin_width)), 0) {}
+
+void Histogram::add(double value) {
+    const double bin = std::floor((value - lowest_) / bin_width_);
+    const double last = static_cast<double>(bins_.size() - 1);
+    bins_[static_cast<std::size_t>(std::clamp(bin, 0.0, last))] += 1;
+    count_ += 1;
+}
+
+double Histogram::percentile(double p) const {
+    if (count_ == 0) return 0;
+    const auto rank = std::clamp<std::uint64_t>(
+        static_cast<std::uint64_t>(std::ceil(p * static_cast<double>(count_))), 1, count_);
+    std::uint64_t seen = 0;
+    for (std::size_t bin = 0; bin < bins_.size(); ++bin) {
+        seen += bins_[bin];
+        if (seen >= rank) return lowest_ + (static_cast<double>(bin) + 0.5) * bin_width_;
+    }
+    return lowest_ + static_cast<double>(bins_.size()) * bin_width_;
+}
+
+StreamRecorder::StreamRecorder(double frame_period_seconds)
+    : frame_period_(frame_period_seconds),
+      gaps_(0, histogram_reach_seconds, bin_seconds),
+      lateness_(-histogram_reach_seconds, histogram_reach_seconds, bin_seconds) {}
+
 void StreamRecorder::frame(double slot, double now) {
     frames_ += 1;
-    if (now - slot > frame_period_) late_frames_ += 1;
-    lateness_.push_back(now - slot);
+    const double late = now - slot;
+    if (late > frame_period_) late_frames_ += 1;
+    lateness_.add(late);
+    max_lateness_ = std::max(max_lateness_.value_or(late), late);
     if (last_frame_) {
-        gaps_.push_back(now - *last_frame_);
+        const double gap = now - *last_frame_;
+        gaps_.add(gap);
+        max_gap_ = std::max(max_gap_.value_or(gap), gap);
         // The first view of the run has no scroll before it, so it is no join.
-        if (join_pending_) join_gaps_.push_back(now - *last_frame_);
+        if (join_pending_) join_gaps_.push_back(gap);
     }
     join_pending_ = false;
     last_frame_ = now;
@@ -47,10 +76,10 @@ StreamFigures StreamRecorder::figures() const {
     StreamFigures f;
     f.frames = frames_;
     f.late_frames = late_frames_;
-    f.max_gap_ms = max_of(gaps_) * ms_per_second;
-    f.p99_gap_ms = percentile(gaps_, gap_percentile) * ms_per_second;
-    f.p99_late_ms = percentile(lateness_, gap_percentile) * ms_per_second;
-    f.max_late_ms = max_of(lateness_) * ms_per_second;
+    f.max_gap_ms = max_gap_.value_or(0) * ms_per_second;
+    f.p99_gap_ms = gaps_.percentile(gap_percentile) * ms_per_second;
+    f.p99_late_ms = lateness_.percentile(gap_percentile) * ms_per_second;
+    f.max_late_ms = max_lateness_.value_or(0) * ms_per_second;
     f.joins = joins_;
     // A join is a normal frame period plus the time the new view took; more than one period
     // of that is a frame later than one period after its slot.

@@ -1,5 +1,6 @@
 #pragma once
 // Frame and join times of a stream run, and the figures made of them.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,9 +20,26 @@ struct StreamFigures {
     double rss_last_joins_mb = 0;
 };
 
+// Counts of values in fixed bins, so that a run of millions of frames takes the same memory as a
+// short one (keeping every value grew the benchmark itself by tens of megabytes in long fast
+// runs). Values outside [lowest, highest) count in the first or last bin.
+class Histogram {
+public:
+    Histogram(double lowest, double highest, double bin_width);
+    void add(double value);
+    // The nearest-rank percentile (0 < p <= 1), as the middle of its bin; 0 when empty.
+    double percentile(double p) const;
+
+private:
+    double lowest_;
+    double bin_width_;
+    std::uint64_t count_ = 0;
+    std::vector<std::uint32_t> bins_;
+};
+
 class StreamRecorder {
 public:
-    explicit StreamRecorder(double frame_period_seconds) : frame_period_(frame_period_seconds) {}
+    explicit StreamRecorder(double frame_period_seconds);
     // A scroll frame left its wait for `slot` at `now` (clock seconds).
     void frame(double slot, double now);
     // The display loop opened the picture of its next view; `rss_mb` is the resident memory then.
@@ -40,7 +58,9 @@ private:
     std::optional<double> splash_end_;
     std::vector<double> join_rss_mb_;
     bool join_pending_ = false;
-    std::vector<double> gaps_;      // seconds between consecutive frames
-    std::vector<double> lateness_;  // seconds from each frame's slot to its leaving the wait
+    Histogram gaps_;                // seconds between consecutive frames
+    Histogram lateness_;            // seconds from each frame's slot to its leaving the wait
+    std::optional<double> max_gap_;
+    std::optional<double> max_lateness_;
     std::vector<double> join_gaps_; // seconds from a scroll's last frame to the next one's first
 };
