@@ -177,6 +177,9 @@ void print(const StreamFigures& f, double cpu_per_wall) {
     std::printf("start_ms: %.1f\n", f.start_ms);
     std::printf("rss_first_joins_mb: %.0f\n", f.rss_first_joins_mb);
     std::printf("rss_last_joins_mb: %.0f\n", f.rss_last_joins_mb);
+    std::printf("folder_passes: %d\n", f.folder_passes);
+    std::printf("rss_first_pass_mb: %.0f\n", f.rss_first_pass_mb);
+    std::printf("rss_last_pass_mb: %.0f\n", f.rss_last_pass_mb);
     std::printf("cpu_per_wall: %.3f\n", cpu_per_wall);
     std::printf("peak_rss_mb: %.0f\n", peak_rss_mb());
 }
@@ -235,7 +238,7 @@ int main(int argc, char** argv) {
         stop_when_time_is_up(now);
     };
     v.probes.on_view_opened = [&] {
-        recorder.view_opened(current_rss_mb());
+        recorder.view_opened(current_rss_mb(), v.count1);
         stop_when_time_is_up(clock.now());
     };
 

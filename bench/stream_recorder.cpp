@@ -17,6 +17,13 @@ double max_of(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+double mean_of(const std::vector<double>& values, std::size_t begin, std::size_t end) {
+    if (end <= begin) return 0;
+    return std::accumulate(values.begin() + static_cast<std::ptrdiff_t>(begin),
+                           values.begin() + static_cast<std::ptrdiff_t>(end), 0.0) /
+           static_cast<double>(end - begin);
+}
+
 }  // namespace
 
 Histogram::Histogram(double lowest, double highest, double bin_width)
@@ -66,10 +73,11 @@ void StreamRecorder::frame(double slot, double now) {
     if (!first_frame_) first_frame_ = now;
 }
 
-void StreamRecorder::view_opened(double rss_mb) {
+void StreamRecorder::view_opened(double rss_mb, int position) {
     joins_ += 1;
     join_pending_ = true;
     join_rss_mb_.push_back(rss_mb);
+    join_positions_.push_back(position);
 }
 
 StreamFigures StreamRecorder::figures() const {
@@ -87,11 +95,16 @@ StreamFigures StreamRecorder::figures() const {
                                                   [&](double gap) { return gap > 2 * frame_period_; }));
     if (first_frame_ && splash_end_) f.start_ms = (*first_frame_ - *splash_end_) * ms_per_second;
     const std::size_t ends = std::min<std::size_t>(rss_joins_averaged, join_rss_mb_.size());
-    if (ends > 0) {
-        f.rss_first_joins_mb =
-            std::accumulate(join_rss_mb_.begin(), join_rss_mb_.begin() + ends, 0.0) / ends;
-        f.rss_last_joins_mb =
-            std::accumulate(join_rss_mb_.end() - ends, join_rss_mb_.end(), 0.0) / ends;
+    f.rss_first_joins_mb = mean_of(join_rss_mb_, 0, ends);
+    f.rss_last_joins_mb = mean_of(join_rss_mb_, join_rss_mb_.size() - ends, join_rss_mb_.size());
+    // Joins where the stream came round to the start of the folder again.
+    std::vector<std::size_t> wraps;
+    for (std::size_t i = 1; i < join_positions_.size(); ++i)
+        if (join_positions_[i] < join_positions_[i - 1]) wraps.push_back(i);
+    if (wraps.size() >= 2) {
+        f.folder_passes = static_cast<int>(wraps.size() - 1);
+        f.rss_first_pass_mb = mean_of(join_rss_mb_, wraps[0], wraps[1]);
+        f.rss_last_pass_mb = mean_of(join_rss_mb_, wraps[wraps.size() - 2], wraps.back());
     }
     if (!join_gaps_.empty()) {
         const double sum = std::accumulate(join_gaps_.begin(), join_gaps_.end(), 0.0);

@@ -18,6 +18,12 @@ struct StreamFigures {
     double start_ms = 0;          // from the end of the splash to the first frame
     double rss_first_joins_mb = 0;  // resident memory at the first and the last joins, mean
     double rss_last_joins_mb = 0;
+    // The same at every join of the first and of the last whole pass through the folder, so
+    // that both means cover the same pictures (0 until the folder has been passed through
+    // once from its first picture).
+    int folder_passes = 0;
+    double rss_first_pass_mb = 0;
+    double rss_last_pass_mb = 0;
 };
 
 // Counts of values in fixed bins, so that a run of millions of frames takes the same memory as a
@@ -42,8 +48,9 @@ public:
     explicit StreamRecorder(double frame_period_seconds);
     // A scroll frame left its wait for `slot` at `now` (clock seconds).
     void frame(double slot, double now);
-    // The display loop opened the picture of its next view; `rss_mb` is the resident memory then.
-    void view_opened(double rss_mb);
+    // The display loop opened the picture at `position` of the folder for its next view;
+    // `rss_mb` is the resident memory then.
+    void view_opened(double rss_mb, int position);
     // The splash ended at `now`.
     void splash_ended(double now) { splash_end_ = now; }
     StreamFigures figures() const;
@@ -57,6 +64,7 @@ private:
     std::optional<double> first_frame_;
     std::optional<double> splash_end_;
     std::vector<double> join_rss_mb_;
+    std::vector<int> join_positions_;
     bool join_pending_ = false;
     Histogram gaps_;                // seconds between consecutive frames
     Histogram lateness_;            // seconds from each frame's slot to its leaving the wait
