@@ -32,13 +32,13 @@ public:
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
-    // from the stored width and height. Where every size needed is at most half the stored
-    // one and the format can decode at a reduced scale (JPEG, WebP), only that reduced decode
-    // is made: the picture keeps its stored size and those resizes (made from the reduced
-    // pixels), and decodes its full pixels from the file only when something asks for them
-    // (black when the file no longer gives a picture of the stored size). A damaged file fails
-    // here as in open(). Otherwise the same as open() followed by prepare_resized() for each
-    // size.
+    // from the stored width and height. The picture keeps its stored size and those resizes
+    // only, and decodes its full pixels from the file again when something asks for them
+    // (black when the file no longer gives a picture of the stored size), so every size the
+    // view will ask for belongs in `sizes_for`. Where every size needed is at most half the
+    // stored one and the format can decode at a reduced scale (JPEG, WebP), the resizes are
+    // made from that reduced decode. A damaged file fails here as in open(). BMP files are
+    // opened as by open() followed by prepare_resized() for each size.
     using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
     static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
                                                  const void* context, QString* why = nullptr);

@@ -125,15 +125,13 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         const std::vector<QSize> sizes = sizes_for(image.width(), image.height(), context);
         QSize needed(1, 1);
         for (const QSize& size : sizes) needed = needed.expandedTo(size);
-        if (std::optional<vips::VImage> reduced = reduced_load(loader, file_name, image, needed)) {
-            const Picture small = decode(*reduced);
-            std::vector<Picture> prepared;
-            for (const QSize& size : sizes) prepared.push_back(small.resized(size.width(), size.height()));
-            return PixelAccess::undecoded(image.width(), image.height(), path, std::move(prepared));
-        }
-        Picture full = decode(image);
-        for (const QSize& size : sizes) full.prepare_resized(size.width(), size.height());
-        return full;
+        // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
+        // view of these sizes never reads.
+        const std::optional<vips::VImage> reduced = reduced_load(loader, file_name, image, needed);
+        const Picture decoded = decode(reduced ? *reduced : image);
+        std::vector<Picture> prepared;
+        for (const QSize& size : sizes) prepared.push_back(decoded.resized(size.width(), size.height()));
+        return PixelAccess::undecoded(image.width(), image.height(), path, std::move(prepared));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QString::fromUtf8(error.what()).trimmed());

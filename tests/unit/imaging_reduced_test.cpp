@@ -102,6 +102,23 @@ TEST_F(ReducedOpen, DamagedFilesFailEvenWhenOnlyAReducedDecodeIsMade) {
     }
 }
 
+TEST_F(ReducedOpen, OnlyThePreparedSizesStayInMemory) {
+    // The full pixels of a picture opened for sizes come from the file again when asked for:
+    // with the file gone they are black, while the prepared sizes are still the picture's.
+    for (const char* name : {"kept.png", "kept.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString file = saved(name, gradient(400, 300));
+        const std::vector<QSize> sizes{{300, 225}};  // above half: no reduced decode
+        const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+        ASSERT_TRUE(opened.has_value());
+        const Picture plain_resize = Picture::open(file)->resized(300, 225);
+        ASSERT_TRUE(QFile::remove(file));
+        EXPECT_EQ(max_difference(opened->resized(300, 225), plain_resize), 0);
+        const Picture full = opened->cut(0, 0, 400, 300);
+        EXPECT_EQ(max_difference(full, Picture::black(400, 300)), 0);
+    }
+}
+
 TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
     const QString file = saved("p.png", gradient(400, 300));
     const std::vector<QSize> sizes{{100, 75}};
