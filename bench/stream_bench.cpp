@@ -3,12 +3,14 @@
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
+//                [--views-log FILE]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
 // --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
-// the fast mode of the v key.
+// the fast mode of the v key; --views-log writes a line per view (position, join gap, latest
+// frame, resident memory) to FILE.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,6 +55,7 @@ struct Options {
     bool ahead = true;
     bool panel = true;  // start-up shows it
     bool fast = false;
+    std::string views_log;
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -71,7 +74,7 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]\n",
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE]\n",
                  why);
     std::exit(2);
 }
@@ -103,6 +106,8 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.panel = std::stoi(argv[++i]) != 0;
             } else if (arg == "--fast" && has_value) {
                 o.fast = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--views-log" && has_value) {
+                o.views_log = argv[++i];
             } else if (arg == "--height" && has_value) {
                 o.height = std::stoi(argv[++i]);
             } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
@@ -256,5 +261,13 @@ int main(int argc, char** argv) {
                  v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
                  o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
+    if (!o.views_log.empty()) {
+        if (FILE* log = std::fopen(o.views_log.c_str(), "w")) {
+            recorder.write_views(log);
+            std::fclose(log);
+        } else {
+            std::fprintf(stderr, "stream_bench: can't write %s\n", o.views_log.c_str());
+        }
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -61,12 +62,17 @@ void StreamRecorder::frame(double slot, double now) {
     if (late > frame_period_) late_frames_ += 1;
     lateness_.add(late);
     max_lateness_ = std::max(max_lateness_.value_or(late), late);
+    if (!view_worst_late_.empty())
+        view_worst_late_.back() = std::max(view_worst_late_.back().value_or(late), late);
     if (last_frame_) {
         const double gap = now - *last_frame_;
         gaps_.add(gap);
         max_gap_ = std::max(max_gap_.value_or(gap), gap);
         // The first view of the run has no scroll before it, so it is no join.
-        if (join_pending_) join_gaps_.push_back(gap);
+        if (join_pending_) {
+            join_gaps_.push_back(gap);
+            view_join_gaps_.back() = gap;
+        }
     }
     join_pending_ = false;
     last_frame_ = now;
@@ -78,6 +84,21 @@ void StreamRecorder::view_opened(double rss_mb, int position) {
     join_pending_ = true;
     join_rss_mb_.push_back(rss_mb);
     join_positions_.push_back(position);
+    view_join_gaps_.emplace_back();
+    view_worst_late_.emplace_back();
+}
+
+void StreamRecorder::write_views(std::FILE* out) const {
+    const auto ms = [](const std::optional<double>& seconds) {
+        if (!seconds) return std::string("-");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", *seconds * ms_per_second);
+        return std::string(text);
+    };
+    std::fprintf(out, "position join_gap_ms worst_late_ms rss_mb\n");
+    for (std::size_t i = 0; i < join_positions_.size(); ++i)
+        std::fprintf(out, "%d %s %s %.0f\n", join_positions_[i], ms(view_join_gaps_[i]).c_str(),
+                     ms(view_worst_late_[i]).c_str(), join_rss_mb_[i]);
 }
 
 StreamFigures StreamRecorder::figures() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Frame and join times of a stream run, and the figures made of them.
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // The splash ended at `now`.
     void splash_ended(double now) { splash_end_ = now; }
     StreamFigures figures() const;
+    // One line per view: its position in the folder, the join gap before its first frame in
+    // ms (- for none), the latest of its frames past their slots in ms, and the resident memory.
+    void write_views(std::FILE* out) const;
 
 private:
     double frame_period_;
@@ -65,6 +69,8 @@ private:
     std::optional<double> splash_end_;
     std::vector<double> join_rss_mb_;
     std::vector<int> join_positions_;
+    std::vector<std::optional<double>> view_join_gaps_;
+    std::vector<std::optional<double>> view_worst_late_;
     bool join_pending_ = false;
     Histogram gaps_;                // seconds between consecutive frames
     Histogram lateness_;            // seconds from each frame's slot to its leaving the wait
