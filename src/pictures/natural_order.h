@@ -2,7 +2,9 @@
 // Natural order of names: case-insensitive, runs of digits compared as numbers ("2" before "10").
 #include <QString>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 bool natural_less(const QString& a, const QString& b);
 
@@ -13,3 +15,6 @@ bool natural_less(const QString& a, const QString& b);
 std::string natural_key(const QString& name);
 // natural_key(name) added to the end of `key`.
 void append_natural_key(const QString& name, std::string& key);
+
+// The natural order of `names` as indexes into it, for sorting many names at once.
+std::vector<std::uint32_t> natural_order_of(const std::vector<QString>& names);
