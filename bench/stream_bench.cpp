@@ -3,14 +3,15 @@
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
-//                [--views-log FILE]
+//                [--views-log FILE] [--start N]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
 // --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
 // the fast mode of the v key; --views-log writes a line per view (position, join gap, latest
-// frame, resident memory) to FILE.
+// frame, resident memory) to FILE; --start N starts at picture N of the folder, as after a quit
+// there.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ struct Options {
     bool panel = true;  // start-up shows it
     bool fast = false;
     std::string views_log;
+    int start = 0;  // 0: the folder alone, as on a first start
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -74,7 +76,7 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE]\n",
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N]\n",
                  why);
     std::exit(2);
 }
@@ -106,6 +108,9 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.panel = std::stoi(argv[++i]) != 0;
             } else if (arg == "--fast" && has_value) {
                 o.fast = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--start" && has_value) {
+                o.start = std::stoi(argv[++i]);
+                if (o.start < 1) return std::nullopt;
             } else if (arg == "--views-log" && has_value) {
                 o.views_log = argv[++i];
             } else if (arg == "--height" && has_value) {
@@ -205,7 +210,8 @@ int main(int argc, char** argv) {
     // Start-up reads its settings from the working directory: a fresh one names the folder.
     QTemporaryDir work;
     if (!work.isValid() || !QDir::setCurrent(work.path()) ||
-        !overwrite(work.path() + "/" + folder_file_name, folder))
+        !overwrite(work.path() + "/" + folder_file_name,
+                   o.start > 0 ? folder + '\n' + QString::number(o.start) : folder))
         usage("can't make a working directory");
 
     prepare_ahead().set_enabled(o.ahead);
