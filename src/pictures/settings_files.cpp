@@ -92,21 +92,28 @@ void read_language_file(Viewer& v) {
     v.eng1jp0 = *value == 0 ? 0 : 1;
 }
 
-bool read_folder_file(Viewer& v) {
-    bool failed = true;
+StartFolder choose_start_folder(const Viewer& v) {
+    StartFolder start;
     QFile file(v.cwd + "/" + v.folder);
     if (file.open(QIODevice::ReadOnly)) {
         const FolderFile content = parse_folder_file(file.readAll());
-        v.filepath = content.folder;
-        v.write_folder_path = content.folder;
         if (!content.position_bad) {
-            v.start_position = start_position_for(*content.position);
-            failed = !can_list_folder(v.filepath);
+            start.start_position = start_position_for(*content.position);
+            if (can_list_folder(content.folder)) {
+                start.folder = content.folder;
+                start.remembered = true;
+                return start;
+            }
         }
     }
-    if (!failed) return true;
+    start.folder = v.cwd + "/" + demo_folder_name;
+    return start;
+}
 
-    v.filepath = v.cwd + "/" + demo_folder_name;
-    v.write_folder_path = v.filepath;
-    return can_list_folder(v.filepath);
+bool read_folder_file(Viewer& v) {
+    const StartFolder start = choose_start_folder(v);
+    if (start.start_position) v.start_position = *start.start_position;
+    v.filepath = start.folder;
+    v.write_folder_path = start.folder;
+    return start.remembered || can_list_folder(start.folder);
 }

@@ -40,6 +40,16 @@ FolderFile parse_folder_file(const QByteArray& content);
 
 // Start-up: para_folder.txt into eng1jp0 (repaired with "1" when it isn't a whole number).
 void read_language_file(Viewer& v);
+// What start-up makes of vertical_folder.txt: the remembered folder when the file names one with
+// a readable position and the folder can be listed, otherwise the demo folder; and the start
+// position when the position could be read (also when its folder then failed). Only reads.
+struct StartFolder {
+    QString folder;
+    bool remembered = false;            // the file's folder, found listable
+    std::optional<int> start_position;
+};
+StartFolder choose_start_folder(const Viewer& v);
+
 // Start-up: vertical_folder.txt into filepath and write_folder_path, the start position into
 // v.start_position, with the demo folder when the file or its folder fails. Returns false when
 // the demo folder can't be listed either.

@@ -1,42 +1,10 @@
 #include "pictures/start_forecast.h"
 
-#include <QFile>
-
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/settings_files.h"
 
 namespace {
-
-// Where start-up will begin: the folder read_folder_file will choose, its listing and the start
-// position it will leave.
-struct RememberedStart {
-    QString folder;
-    std::optional<FolderListing> listing;
-    int start_position = 0;  // what start-up has before the settings file is read
-};
-
-// The choice of read_folder_file: the remembered folder when the settings file names one with a
-// readable position and the folder can be listed, otherwise the demo folder. A position read
-// before the folder failed stays the start position, as it does there.
-RememberedStart remembered_start(const Viewer& v) {
-    RememberedStart start;
-    QFile file(v.cwd + "/" + v.folder);
-    if (file.open(QIODevice::ReadOnly)) {
-        const FolderFile content = parse_folder_file(file.readAll());
-        if (!content.position_bad) {
-            start.start_position = start_position_for(*content.position);
-            start.listing = list_folder(content.folder);
-            if (start.listing) {
-                start.folder = content.folder;
-                return start;
-            }
-        }
-    }
-    start.folder = v.cwd + "/" + demo_folder_name;
-    start.listing = list_folder(start.folder);
-    return start;
-}
 
 // The position the first pass opens first. From count1 its stepping moves one place in the
 // direction of travel, wrapping round past either end, and the opener opens that position.
@@ -72,13 +40,15 @@ bool turn_or_cut_waiting(const Viewer& v) {
 std::optional<PrepareRequest> forecast_first_picture(const Viewer& v) {
     // readfile lists only when a read is pending; a shuffled order can't be known beforehand.
     if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return std::nullopt;
-    const RememberedStart start = remembered_start(v);
-    if (!start.listing || start.listing->files.isEmpty()) return std::nullopt;
+    const StartFolder start = choose_start_folder(v);
+    const std::optional<FolderListing> listing = list_folder(start.folder);
+    if (!listing || listing->files.isEmpty()) return std::nullopt;
 
-    const QStringList& files = start.listing->files;
+    const QStringList& files = listing->files;
     const int count = static_cast<int>(files.size());
     // The start position rule of startup().
-    const int count1 = start.start_position > count ? 0 : start.start_position;
+    const int start_position = start.start_position.value_or(v.start_position);
+    const int count1 = start_position > count ? 0 : start_position;
     const std::optional<int> position = first_opened_position(v, count1, count);
     if (!position) return std::nullopt;
 
