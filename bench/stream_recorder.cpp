@@ -62,30 +62,22 @@ void StreamRecorder::frame(double slot, double now) {
     if (late > frame_period_) late_frames_ += 1;
     lateness_.add(late);
     max_lateness_ = std::max(max_lateness_.value_or(late), late);
-    if (!view_worst_late_.empty())
-        view_worst_late_.back() = std::max(view_worst_late_.back().value_or(late), late);
+    View* view = views_.empty() ? nullptr : &views_.back();
+    // The first frame of a view ends its join; the first view of the run has no scroll before
+    // it, so it is no join.
+    if (view && !view->worst_late && last_frame_) view->join_gap = now - *last_frame_;
+    if (view) view->worst_late = std::max(view->worst_late.value_or(late), late);
     if (last_frame_) {
         const double gap = now - *last_frame_;
         gaps_.add(gap);
         max_gap_ = std::max(max_gap_.value_or(gap), gap);
-        // The first view of the run has no scroll before it, so it is no join.
-        if (join_pending_) {
-            join_gaps_.push_back(gap);
-            view_join_gaps_.back() = gap;
-        }
     }
-    join_pending_ = false;
     last_frame_ = now;
     if (!first_frame_) first_frame_ = now;
 }
 
 void StreamRecorder::view_opened(double rss_mb, int position) {
-    joins_ += 1;
-    join_pending_ = true;
-    join_rss_mb_.push_back(rss_mb);
-    join_positions_.push_back(position);
-    view_join_gaps_.emplace_back();
-    view_worst_late_.emplace_back();
+    views_.push_back({position, rss_mb, std::nullopt, std::nullopt});
 }
 
 void StreamRecorder::write_views(std::FILE* out) const {
@@ -96,9 +88,9 @@ void StreamRecorder::write_views(std::FILE* out) const {
         return std::string(text);
     };
     std::fprintf(out, "position join_gap_ms worst_late_ms rss_mb\n");
-    for (std::size_t i = 0; i < join_positions_.size(); ++i)
-        std::fprintf(out, "%d %s %s %.0f\n", join_positions_[i], ms(view_join_gaps_[i]).c_str(),
-                     ms(view_worst_late_[i]).c_str(), join_rss_mb_[i]);
+    for (const View& view : views_)
+        std::fprintf(out, "%d %s %s %.0f\n", view.position, ms(view.join_gap).c_str(),
+                     ms(view.worst_late).c_str(), view.rss_mb);
 }
 
 StreamFigures StreamRecorder::figures() const {
@@ -109,28 +101,31 @@ StreamFigures StreamRecorder::figures() const {
     f.p99_gap_ms = gaps_.percentile(gap_percentile) * ms_per_second;
     f.p99_late_ms = lateness_.percentile(gap_percentile) * ms_per_second;
     f.max_late_ms = max_lateness_.value_or(0) * ms_per_second;
-    f.joins = joins_;
+    f.joins = static_cast<int>(views_.size());
+    std::vector<double> join_gaps;  // seconds from a scroll's last frame to the next one's first
+    std::vector<double> rss_mb;     // at each join
+    for (const View& view : views_) {
+        if (view.join_gap) join_gaps.push_back(*view.join_gap);
+        rss_mb.push_back(view.rss_mb);
+    }
     // A join is a normal frame period plus the time the new view took; more than one period
     // of that is a frame later than one period after its slot.
-    f.late_joins = static_cast<int>(std::count_if(join_gaps_.begin(), join_gaps_.end(),
+    f.late_joins = static_cast<int>(std::count_if(join_gaps.begin(), join_gaps.end(),
                                                   [&](double gap) { return gap > 2 * frame_period_; }));
     if (first_frame_ && splash_end_) f.start_ms = (*first_frame_ - *splash_end_) * ms_per_second;
-    const std::size_t ends = std::min<std::size_t>(rss_joins_averaged, join_rss_mb_.size());
-    f.rss_first_joins_mb = mean_of(join_rss_mb_, 0, ends);
-    f.rss_last_joins_mb = mean_of(join_rss_mb_, join_rss_mb_.size() - ends, join_rss_mb_.size());
+    const std::size_t ends = std::min<std::size_t>(rss_joins_averaged, rss_mb.size());
+    f.rss_first_joins_mb = mean_of(rss_mb, 0, ends);
+    f.rss_last_joins_mb = mean_of(rss_mb, rss_mb.size() - ends, rss_mb.size());
     // Joins where the stream came round to the start of the folder again.
     std::vector<std::size_t> wraps;
-    for (std::size_t i = 1; i < join_positions_.size(); ++i)
-        if (join_positions_[i] < join_positions_[i - 1]) wraps.push_back(i);
+    for (std::size_t i = 1; i < views_.size(); ++i)
+        if (views_[i].position < views_[i - 1].position) wraps.push_back(i);
     if (wraps.size() >= 2) {
         f.folder_passes = static_cast<int>(wraps.size() - 1);
-        f.rss_first_pass_mb = mean_of(join_rss_mb_, wraps[0], wraps[1]);
-        f.rss_last_pass_mb = mean_of(join_rss_mb_, wraps[wraps.size() - 2], wraps.back());
+        f.rss_first_pass_mb = mean_of(rss_mb, wraps[0], wraps[1]);
+        f.rss_last_pass_mb = mean_of(rss_mb, wraps[wraps.size() - 2], wraps.back());
     }
-    if (!join_gaps_.empty()) {
-        const double sum = std::accumulate(join_gaps_.begin(), join_gaps_.end(), 0.0);
-        f.mean_join_ms = sum / static_cast<double>(join_gaps_.size()) * ms_per_second;
-    }
-    f.max_join_ms = max_of(join_gaps_) * ms_per_second;
+    f.mean_join_ms = mean_of(join_gaps, 0, join_gaps.size()) * ms_per_second;
+    f.max_join_ms = max_of(join_gaps) * ms_per_second;
     return f;
 }

@@ -63,18 +63,18 @@ private:
     double frame_period_;
     int frames_ = 0;
     int late_frames_ = 0;
-    int joins_ = 0;
     std::optional<double> last_frame_;
     std::optional<double> first_frame_;
     std::optional<double> splash_end_;
-    std::vector<double> join_rss_mb_;
-    std::vector<int> join_positions_;
-    std::vector<std::optional<double>> view_join_gaps_;
-    std::vector<std::optional<double>> view_worst_late_;
-    bool join_pending_ = false;
+    struct View {
+        int position;
+        double rss_mb;
+        std::optional<double> join_gap;    // seconds from the previous scroll's last frame
+        std::optional<double> worst_late;  // seconds, the latest of its frames past its slot
+    };
+    std::vector<View> views_;
     Histogram gaps_;                // seconds between consecutive frames
     Histogram lateness_;            // seconds from each frame's slot to its leaving the wait
     std::optional<double> max_gap_;
     std::optional<double> max_lateness_;
-    std::vector<double> join_gaps_; // seconds from a scroll's last frame to the next one's first
 };
