@@ -62,7 +62,7 @@ void start_library() {
     // Resizes compile vector code at run time, and the code allocator of the system's vector
     // library (liborc 0.4.33) hands one block of code memory to two threads that compile at
     // once: the worker and the display thread resizing together corrupted the heap. The
-    // library's plain code paths resize as well; a preparation takes about 16 % longer.
+    // library's plain code paths resize as well; a preparation takes a fifth to a third longer.
     vips_vector_set_enabled(FALSE);
     vips_block_untrusted_set(TRUE);
     vips_operation_block_set(all_loaders_class, TRUE);
