@@ -21,7 +21,7 @@ struct Operation {
 struct Operations {
     // Picture list and settings
     Operation read_language_file, read_folder_file;  // start-up's settings reads
-    Operation prepare_first_picture;  // during the splash: prepares the picture shown first
+    Operation prepare_first_pictures;  // during the splash: prepares the pictures shown first
     Operation readfile, select_image, go_exception, directory3;
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
     Operation getout, getout2, quitprogram;

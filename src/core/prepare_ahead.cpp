@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "core/sizing.h"
 
@@ -54,19 +55,41 @@ PrepareAhead::~PrepareAhead() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        pending_.reset();
+        pending_.clear();
     }
     changed_.notify_all();
     worker_.join();
 }
 
-void PrepareAhead::request(const PrepareRequest& r) {
+namespace {
+
+template <class List, class Test>
+void erase_where(List& list, Test test) {
+    list.erase(std::remove_if(list.begin(), list.end(), test), list.end());
+}
+
+bool contains(const std::vector<PrepareRequest>& list, const PrepareRequest& r) {
+    return std::find(list.begin(), list.end(), r) != list.end();
+}
+
+}  // namespace
+
+void PrepareAhead::request(const PrepareRequest& r) { request(std::vector<PrepareRequest>{r}); }
+
+void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
     {
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
-        // Prepared already (a file that failed to open is not tried again for the same request).
-        if (running_ == r || last_ == r) return;
-        pending_ = r;
+        asked_.assign(in_order.begin(),
+                      in_order.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(in_order.size(), max_prepared)));
+        pending_.clear();
+        for (const PrepareRequest& r : asked_) {
+            // Prepared already (a file that failed to open is not tried again for the same request).
+            if (running_ == r || contains(finished_, r) || contains(pending_, r)) continue;
+            pending_.push_back(r);
+        }
+        if (pending_.empty()) return;
         pending_since_ = std::chrono::steady_clock::now();
     }
     changed_.notify_all();
@@ -75,12 +98,15 @@ void PrepareAhead::request(const PrepareRequest& r) {
 std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
     std::unique_lock lock(mutex_);
     if (!enabled_) return std::nullopt;
-    if (pending_ && pending_->path == r.path) pending_.reset();  // the pass opens it now anyway
+    // The pass opens it now anyway.
+    erase_where(pending_, [&](const PrepareRequest& p) { return p.path == r.path; });
     changed_.wait(lock, [&] { return !running_ || running_->path != r.path; });
-    if (!done_ || done_->request.path != r.path) return std::nullopt;
-    Done done = std::move(*done_);
-    done_.reset();
-    last_.reset();
+    const auto found = std::find_if(done_.begin(), done_.end(),
+                                    [&](const Done& d) { return d.request.path == r.path; });
+    if (found == done_.end()) return std::nullopt;
+    Done done = std::move(*found);
+    done_.erase(found);
+    erase_where(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
     lock.unlock();
     // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
     if (!(done.request == r) || file_identity(r.path) != done.identity) return std::nullopt;
@@ -96,40 +122,59 @@ int PrepareAhead::taken() const {
 
 void PrepareAhead::wait_idle() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !pending_ && !running_; });
+    changed_.wait(lock, [&] { return pending_.empty() && !running_; });
 }
 
 void PrepareAhead::set_enabled(bool on) {
     {
         std::lock_guard lock(mutex_);
         enabled_ = on;
-        if (!on) pending_.reset();
+        if (!on) {
+            pending_.clear();
+            asked_.clear();
+        }
     }
     wait_idle();
     std::lock_guard lock(mutex_);
     if (!on) {
-        done_.reset();
-        last_.reset();
+        done_.clear();
+        finished_.clear();
     }
+}
+
+std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
+    erase_where(finished_, [&](const PrepareRequest& f) { return !contains(asked_, f); });
+    std::vector<Done> dropped;
+    for (auto it = done_.begin(); it != done_.end();) {
+        if (contains(asked_, it->request)) {
+            ++it;
+        } else {
+            dropped.push_back(std::move(*it));
+            it = done_.erase(it);
+        }
+    }
+    return dropped;
 }
 
 void PrepareAhead::run() {
     lower_own_priority();
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || pending_; });
+        changed_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
         // A request comes with the join of a new view: the worker keeps off the memory and the
         // cores until that view scrolls.
-        while (!stopping_ && pending_ && std::chrono::steady_clock::now() < pending_since_ + start_delay)
+        while (!stopping_ && !pending_.empty() &&
+               std::chrono::steady_clock::now() < pending_since_ + start_delay)
             changed_.wait_until(lock, pending_since_ + start_delay);
         if (stopping_) return;
-        if (!pending_) continue;  // the pass opened it itself in the meantime
-        running_ = std::move(pending_);
-        pending_.reset();
-        // One prepared picture at a time: the old one goes before the next is opened.
-        done_.reset();
+        if (pending_.empty()) continue;  // the pass opened it itself in the meantime
+        running_ = pending_.front();
+        pending_.erase(pending_.begin());
+        // What is no longer asked for goes before the next picture is opened.
+        std::vector<Done> dropped = drop_unasked();
         const PrepareRequest r = *running_;
         lock.unlock();
+        dropped.clear();
 
         std::optional<Done> result;
         const std::optional<FileIdentity> before = file_identity(r.path);
@@ -143,8 +188,8 @@ void PrepareAhead::run() {
         malloc_trim(0);
 
         lock.lock();
-        done_ = std::move(result);
-        last_ = r;
+        if (result) done_.push_back(std::move(*result));
+        finished_.push_back(r);
         running_.reset();
         changed_.notify_all();
     }

@@ -11,10 +11,12 @@
 #include <QString>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "imaging/picture.h"
 
@@ -54,6 +56,10 @@ public:
     // Starts preparing `request` unless it is already prepared or under way; a request that
     // has not started yet is replaced.
     void request(const PrepareRequest& request);
+    // The same for pictures that the passes will open one after the other (at most
+    // max_prepared): they are prepared in this order and kept until taken or asked no more.
+    void request(const std::vector<PrepareRequest>& in_order);
+    static constexpr std::size_t max_prepared = 2;
     // The picture prepared for exactly `request`, when its file is still the version it was
     // prepared from. Waits for a preparation of that path that is under way; gives nothing for
     // any other request. What it gives is handed over: a second take finds nothing.
@@ -73,14 +79,17 @@ private:
         imaging::Picture picture;
     };
     void run();
+    // Prepared pictures and finished requests that the newest requests no longer ask for.
+    std::vector<Done> drop_unasked();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<PrepareRequest> pending_;
+    std::vector<PrepareRequest> asked_;    // the newest requests, in order
+    std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
     std::chrono::steady_clock::time_point pending_since_{};
     std::optional<PrepareRequest> running_;
-    std::optional<Done> done_;
-    std::optional<PrepareRequest> last_;  // the newest request finished, kept or not
+    std::vector<Done> done_;
+    std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;
     int taken_ = 0;

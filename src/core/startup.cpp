@@ -87,8 +87,8 @@ void show_splash(Viewer& v) {
                            .arg(QColor(splash_colour).name()));
     v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
                             platform::Anchor::Center, {splash_tag});
-    // The first picture is opened and sized while the splash shows.
-    v.ops.prepare_first_picture();
+    // The first pictures are opened and sized while the splash shows.
+    v.ops.prepare_first_pictures();
     sleeploop2(v, splash_seconds);
     v.canvas->remove(QString::fromUtf8(splash_tag));
 }

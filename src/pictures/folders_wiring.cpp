@@ -18,7 +18,7 @@ void wire_pictures(Viewer& v) {
                                 text(TextId::demo_folder_missing, v.eng1jp0) + v.filepath);
         end_program(v, 1);
     };
-    o.prepare_first_picture = [&v] { prepare_first_picture(v); };
+    o.prepare_first_pictures = [&v] { prepare_first_pictures(v); };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };
     o.gonextimage = [&v] { gonextimage(v); };

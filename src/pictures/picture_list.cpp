@@ -79,3 +79,8 @@ QString entry_path(const Viewer& v, int position) {
     const QString entry = entry_at(v, position);
     return entry.contains(u'/') ? entry : v.filepath + u'/' + entry;
 }
+
+int neighbour_in_travel(int position, int count, bool forward) {
+    if (forward) return position + 1 > count ? 1 : position + 1;
+    return position - 1 < 1 ? count : position - 1;
+}

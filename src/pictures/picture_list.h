@@ -18,3 +18,7 @@ void select_image(Viewer& v);
 // bare names are files of the read folder).
 QString entry_at(const Viewer& v, int position);
 QString entry_path(const Viewer& v, int position);
+
+// The position one step on from `position` (1..count) in the direction of travel, wrapping round
+// past either end; never the sentinel at 0.
+int neighbour_in_travel(int position, int count, bool forward);

@@ -16,11 +16,7 @@ bool in_range(const Viewer& v, Direction d) {
 
 // The wrap-around never lands on the sentinel at 0.
 void step(Viewer& v, Direction d) {
-    if (d == Direction::forward) {
-        v.count1 = v.count1 + 1 > v.count ? 1 : v.count1 + 1;
-    } else {
-        v.count1 = v.count1 - 1 < 1 ? v.count : v.count1 - 1;
-    }
+    v.count1 = neighbour_in_travel(v.count1, v.count, d == Direction::forward);
 }
 
 // Whether the display pass turns or cuts picture `index` (its rotation and crop steps) once it
@@ -39,9 +35,7 @@ PrepareRequest request_for(const Viewer& v, int index) {
 // The neighbour in the direction of travel is what the next pass most likely opens.
 void prepare_next(const Viewer& v) {
     if (v.count < 2) return;
-    const int next = v.incr <= 0 ? (v.count1 >= v.count ? 1 : v.count1 + 1)
-                                 : (v.count1 <= 1 ? v.count : v.count1 - 1);
-    prepare_ahead().request(request_for(v, next));
+    prepare_ahead().request(request_for(v, neighbour_in_travel(v.count1, v.count, v.incr <= 0)));
 }
 
 bool open_count1(Viewer& v) {

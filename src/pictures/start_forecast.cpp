@@ -2,6 +2,7 @@
 
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
+#include "pictures/picture_list.h"
 #include "pictures/settings_files.h"
 
 namespace {
@@ -17,8 +18,7 @@ std::optional<int> first_opened_position(const Viewer& v, int count1, int count)
         return std::nullopt;
     const bool forward = v.incr <= 0;
     if (v.renzokumode == 1 && forward != (v.previous_incr <= 0)) return std::nullopt;
-    if (forward) return count1 + 1 > count ? 1 : count1 + 1;
-    return count1 - 1 < 1 ? count : count1 - 1;
+    return neighbour_in_travel(count1, count, forward);
 }
 
 // The picture canvas width after the first pass's canvas rebuild. The rebuild splits the start
@@ -37,12 +37,12 @@ bool turn_or_cut_waiting(const Viewer& v) {
 
 }  // namespace
 
-std::optional<PrepareRequest> forecast_first_picture(const Viewer& v) {
+std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     // readfile lists only when a read is pending; a shuffled order can't be known beforehand.
-    if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return std::nullopt;
+    if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return {};
     const StartFolder start = choose_start_folder(v);
     const std::optional<FolderListing> listing = list_folder(start.folder);
-    if (!listing || listing->files.isEmpty()) return std::nullopt;
+    if (!listing || listing->files.isEmpty()) return {};
 
     const QStringList& files = listing->files;
     const int count = static_cast<int>(files.size());
@@ -50,18 +50,24 @@ std::optional<PrepareRequest> forecast_first_picture(const Viewer& v) {
     const int start_position = start.start_position.value_or(v.start_position);
     const int count1 = start_position > count ? 0 : start_position;
     const std::optional<int> position = first_opened_position(v, count1, count);
-    if (!position) return std::nullopt;
+    if (!position) return {};
 
-    PrepareRequest request;
-    request.path = start.folder + u'/' + files[*position - 1];
-    request.canvas_width = first_pass_canvas_width(v);
-    request.canvas_height = v.canvas_height;
-    request.mode = v.mode;
-    request.turned_or_cut = false;
-    return request;
+    const auto request_for = [&](int at) {
+        PrepareRequest request;
+        request.path = start.folder + u'/' + files[at - 1];
+        request.canvas_width = first_pass_canvas_width(v);
+        request.canvas_height = v.canvas_height;
+        request.mode = v.mode;
+        request.turned_or_cut = false;
+        return request;
+    };
+    std::vector<PrepareRequest> requests{request_for(*position)};
+    // The second view steps on from the first as the views after it do.
+    if (count >= 2) requests.push_back(request_for(neighbour_in_travel(*position, count, v.incr <= 0)));
+    return requests;
 }
 
-void prepare_first_picture(const Viewer& v) {
-    if (const std::optional<PrepareRequest> request = forecast_first_picture(v))
-        prepare_ahead().request(*request);
+void prepare_first_pictures(const Viewer& v) {
+    const std::vector<PrepareRequest> requests = forecast_first_pictures(v);
+    if (!requests.empty()) prepare_ahead().request(requests);
 }

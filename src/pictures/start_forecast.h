@@ -1,19 +1,22 @@
 #pragma once
-// A look ahead at start-up: which picture the display loop's first pass will open, and at which
-// canvas size and size mode, so that the worker prepares it while the splash shows. It only
+// A look ahead at start-up: which pictures the display loop's first two views will open, and at
+// which canvas size and size mode, so that the worker prepares them while the splash shows (a
+// first picture shorter than the view is gone again before the worker could prepare its next). It only
 // reads: the settings file and the read folder are read again, for real, after the splash, and
 // a forecast that turns out wrong costs nothing but the worker's time.
-#include <optional>
+#include <vector>
 
 #include "core/prepare_ahead.h"
 
 struct Viewer;
 
-// The request the first pass will make for its first picture, from the settings file, the read
-// folder and the viewer as start-up has built it so far. Nothing when the first pass can't be
-// told beforehand: a shuffled order, a folder without files (the recovery asks the user), or a
-// state in which the pass does more than one step in the direction of travel.
-std::optional<PrepareRequest> forecast_first_picture(const Viewer& v);
+// The requests the first two views will make for their pictures, in order, from the settings
+// file, the read folder and the viewer as start-up has built it so far: the first picture, and
+// its neighbour in the direction of travel when the folder has more than one. Nothing when the
+// first pass can't be told beforehand: a shuffled order, a folder without files (the recovery
+// asks the user), or a state in which the pass does more than one step in the direction of
+// travel.
+std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v);
 
-// Asks the worker to prepare the forecast picture; does nothing without a forecast.
-void prepare_first_picture(const Viewer& v);
+// Asks the worker to prepare the forecast pictures; does nothing without a forecast.
+void prepare_first_pictures(const Viewer& v);

@@ -213,6 +213,39 @@ TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
     EXPECT_FALSE(prepare_ahead().take(asked).has_value());
 }
 
+TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked) {
+    const QString second = dir.filePath("b.jpg");
+    const QString third = dir.filePath("c.jpg");
+    ASSERT_TRUE(gradient(1200, 1600, 90).save(second));
+    ASSERT_TRUE(gradient(800, 600, 150).save(third));
+    const PrepareRequest a{file, 208, 180, 3, false};
+    const PrepareRequest b{second, 208, 180, 3, false};
+    const PrepareRequest c{third, 208, 180, 3, false};
+
+    // Both of an ordered request wait for their passes.
+    prepare_ahead().request(std::vector{a, b});
+    prepare_ahead().wait_idle();
+    const int taken_before = prepare_ahead().taken();
+    const std::optional<Picture> first = prepare_ahead().take(a);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->width(), 1600);
+    prepare_ahead().request(b);  // the pass that took a asks for its neighbour: ready already
+    prepare_ahead().wait_idle();
+    const std::optional<Picture> next = prepare_ahead().take(b);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->width(), 1200);
+    EXPECT_EQ(prepare_ahead().taken() - taken_before, 2);
+
+    // A newer request drops what it no longer asks for.
+    prepare_ahead().request(std::vector{a, b});
+    prepare_ahead().wait_idle();
+    prepare_ahead().request(c);
+    prepare_ahead().wait_idle();
+    EXPECT_FALSE(prepare_ahead().take(a).has_value());
+    EXPECT_FALSE(prepare_ahead().take(b).has_value());
+    EXPECT_TRUE(prepare_ahead().take(c).has_value());
+}
+
 TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));

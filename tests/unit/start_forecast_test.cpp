@@ -13,6 +13,7 @@ namespace {
 struct FirstPass {
     int count1 = 0, xsize = 0, ysize = 0, canvas_width = 0, canvas_height = 0;
     QImage img2, img3;
+    int second_count1 = 0;  // the picture of the second view
 };
 
 struct StartCase {
@@ -20,6 +21,7 @@ struct StartCase {
     QByteArray folder_file;  // "%1" is the working directory
     int renzokumode, film_reel_mode, mode;
     int opened;  // the position the first pass opens
+    int opened_second;  // and the one the second view opens
 };
 
 }  // namespace
@@ -41,8 +43,8 @@ protected:
         write("vertical_folder.txt", QString::fromUtf8(text).arg(work.path()).toUtf8());
     }
 
-    // A new viewer through start-up and its first display pass. The splash lasts long enough
-    // for the worker to finish what it was asked for.
+    // A new viewer through start-up and its first two display passes. The splash lasts long
+    // enough for the worker to finish what it was asked for.
     FirstPass first_pass(const StartCase& c, bool ahead) {
         ViewerFixture::TearDown();
         ViewerFixture::SetUp();
@@ -57,30 +59,40 @@ protected:
         v->pump.before_pump = nullptr;
         const int taken_before = prepare_ahead().taken();
         display_pass(*v);
-        taken_in_pass = prepare_ahead().taken() - taken_before;
-        return {v->count1,       v->xsize,           v->ysize,           v->canvas_width,
-                v->canvas_height, v->img2.to_qimage(), v->img3.to_qimage()};
+        taken_in_first_pass = prepare_ahead().taken() - taken_before;
+        FirstPass first{v->count1,        v->xsize,           v->ysize,
+                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage(),
+                        v->img3.to_qimage()};
+        display_pass(*v);
+        taken_in_second_pass = prepare_ahead().taken() - taken_before - taken_in_first_pass;
+        first.second_count1 = v->count1;
+        return first;
     }
 
-    int taken_in_pass = 0;
+    int taken_in_first_pass = 0;
+    int taken_in_second_pass = 0;
 };
 
 TEST_F(StartForecast, FirstPictureComesPreparedAndShowsAsIfOpenedInThePass) {
     make_solid_pictures("Zelvane_Demo", 6, 200, 150);
     const StartCase cases[] = {
-        {"SEQ, remembered position", "%1/pics\n3", 1, 0, 3, 3},
-        {"one at a time, folder only", "%1/pics", 0, 0, 3, 2},
-        {"position past the end", "%1/pics\r\n9", 1, 0, 3, 1},
-        {"film reel on, fitted", "%1/pics\n5", 1, 1, 4, 5},
-        {"last position wraps round", "%1/pics\n6", 0, 0, 1, 1},
-        {"folder gone: demo folder, position kept", "%1/gone\n4", 1, 0, 3, 4},
+        {"SEQ, remembered position", "%1/pics\n3", 1, 0, 3, 3, 4},
+        {"one at a time, folder only", "%1/pics", 0, 0, 3, 2, 3},
+        {"position past the end", "%1/pics\r\n9", 1, 0, 3, 1, 2},
+        {"film reel on, fitted, second view wraps round", "%1/pics\n5", 1, 1, 4, 5, 1},
+        {"last position wraps round", "%1/pics\n6", 0, 0, 1, 1, 2},
+        {"folder gone: demo folder, position kept", "%1/gone\n4", 1, 0, 3, 4, 5},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         const FirstPass plain = first_pass(c, false);
         const FirstPass ahead = first_pass(c, true);
-        EXPECT_EQ(taken_in_pass, 1);
+        // Both views find their pictures prepared during the splash.
+        EXPECT_EQ(taken_in_first_pass, 1);
+        EXPECT_EQ(taken_in_second_pass, 1);
         EXPECT_EQ(ahead.count1, c.opened);
+        EXPECT_EQ(ahead.second_count1, c.opened_second);
+        EXPECT_EQ(ahead.second_count1, plain.second_count1);
         EXPECT_EQ(ahead.count1, plain.count1);
         EXPECT_EQ(ahead.xsize, plain.xsize);
         EXPECT_EQ(ahead.ysize, plain.ysize);
@@ -112,8 +124,8 @@ TEST_F(StartForecast, NothingIsForecastWhenTheStartCantBeKnownAndNothingIsWritte
         const QByteArray settings_before = read("vertical_folder.txt");
         make_window(*v);
         v->randomorder = c.randomorder;
-        EXPECT_FALSE(forecast_first_picture(*v).has_value());
-        v->ops.prepare_first_picture();
+        EXPECT_TRUE(forecast_first_pictures(*v).empty());
+        v->ops.prepare_first_pictures();
         EXPECT_EQ(read("vertical_folder.txt"), settings_before);
         EXPECT_FALSE(QFile::exists(path("para_folder.txt")));
         EXPECT_TRUE(v->filepath.isEmpty());
