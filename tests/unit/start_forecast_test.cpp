@@ -39,6 +39,13 @@ protected:
         ViewerFixture::TearDown();
     }
 
+    // Each start needs a viewer without a window yet.
+    void new_viewer() {
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+    }
+
     void write_folder_file(const QByteArray& text) {
         write("vertical_folder.txt", QString::fromUtf8(text).arg(work.path()).toUtf8());
     }
@@ -46,9 +53,7 @@ protected:
     // A new viewer through start-up and its first two display passes. The splash lasts long
     // enough for the worker to finish what it was asked for.
     FirstPass first_pass(const StartCase& c, bool ahead) {
-        ViewerFixture::TearDown();
-        ViewerFixture::SetUp();
-        screen.size = {320, 240};
+        new_viewer();
         write_folder_file(c.folder_file);
         prepare_ahead().set_enabled(ahead);
         v->renzokumode = c.renzokumode;
@@ -122,6 +127,7 @@ TEST_F(StartForecast, NothingIsForecastWhenTheStartCantBeKnownAndNothingIsWritte
         QFile::remove(path("vertical_folder.txt"));
         if (!c.folder_file.isEmpty()) write_folder_file(c.folder_file);
         const QByteArray settings_before = read("vertical_folder.txt");
+        new_viewer();
         make_window(*v);
         v->randomorder = c.randomorder;
         EXPECT_TRUE(forecast_first_pictures(*v).empty());
