@@ -63,11 +63,6 @@ PrepareAhead::~PrepareAhead() {
 
 namespace {
 
-template <class List, class Test>
-void erase_where(List& list, Test test) {
-    list.erase(std::remove_if(list.begin(), list.end(), test), list.end());
-}
-
 bool contains(const std::vector<PrepareRequest>& list, const PrepareRequest& r) {
     return std::find(list.begin(), list.end(), r) != list.end();
 }
@@ -99,14 +94,14 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
     std::unique_lock lock(mutex_);
     if (!enabled_) return std::nullopt;
     // The pass opens it now anyway.
-    erase_where(pending_, [&](const PrepareRequest& p) { return p.path == r.path; });
+    std::erase_if(pending_, [&](const PrepareRequest& p) { return p.path == r.path; });
     changed_.wait(lock, [&] { return !running_ || running_->path != r.path; });
     const auto found = std::find_if(done_.begin(), done_.end(),
                                     [&](const Done& d) { return d.request.path == r.path; });
     if (found == done_.end()) return std::nullopt;
     Done done = std::move(*found);
     done_.erase(found);
-    erase_where(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
+    std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
     lock.unlock();
     // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
     if (!(done.request == r) || file_identity(r.path) != done.identity) return std::nullopt;
@@ -143,7 +138,7 @@ void PrepareAhead::set_enabled(bool on) {
 }
 
 std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
-    erase_where(finished_, [&](const PrepareRequest& f) { return !contains(asked_, f); });
+    std::erase_if(finished_, [&](const PrepareRequest& f) { return !contains(asked_, f); });
     std::vector<Done> dropped;
     for (auto it = done_.begin(); it != done_.end();) {
         if (contains(asked_, it->request)) {

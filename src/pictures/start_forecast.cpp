@@ -52,14 +52,10 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     const std::optional<int> position = first_opened_position(v, count1, count);
     if (!position) return {};
 
+    // Nothing is turned or cut yet (see turn_or_cut_waiting).
     const auto request_for = [&](int at) {
-        PrepareRequest request;
-        request.path = start.folder + u'/' + files[at - 1];
-        request.canvas_width = first_pass_canvas_width(v);
-        request.canvas_height = v.canvas_height;
-        request.mode = v.mode;
-        request.turned_or_cut = false;
-        return request;
+        return PrepareRequest{start.folder + u'/' + files[at - 1], first_pass_canvas_width(v),
+                              v.canvas_height, v.mode, false};
     };
     std::vector<PrepareRequest> requests{request_for(*position)};
     // The second view steps on from the first as the views after it do.

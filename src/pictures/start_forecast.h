@@ -1,9 +1,9 @@
 #pragma once
 // A look ahead at start-up: which pictures the display loop's first two views will open, and at
 // which canvas size and size mode, so that the worker prepares them while the splash shows (a
-// first picture shorter than the view is gone again before the worker could prepare its next). It only
-// reads: the settings file and the read folder are read again, for real, after the splash, and
-// a forecast that turns out wrong costs nothing but the worker's time.
+// first picture shorter than the view is gone again before the worker could prepare its next).
+// It only reads: the settings file and the read folder are read again, for real, after the
+// splash, and a forecast that turns out wrong costs nothing but the worker's time.
 #include <vector>
 
 #include "core/prepare_ahead.h"
