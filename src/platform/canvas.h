@@ -72,7 +72,8 @@ public:
     // Mouse bindings on one item. A press reaches the topmost drawn item under the pointer;
     // drag and release go to the item that took the press.
     void bind(ItemId item, MouseBindings bindings);
-    // Topmost drawn (image or rectangle) item under the point, 0 when none.
+    // Topmost drawn (image or rectangle) item under the point, 0 when none. A rectangle without
+    // fill is under the point only where its outline is.
     ItemId item_at(QPointF point) const;
 
     void set_requested_size(int width, int height);

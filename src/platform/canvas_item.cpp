@@ -31,11 +31,24 @@ QRectF Canvas::Item::paint_bounds() const {
     return bounds().adjusted(-margin, -margin, margin, margin);
 }
 
+namespace {
+
+bool inside(const QRectF& box, QPointF point) {
+    return point.x() >= box.left() && point.x() < box.right() && point.y() >= box.top() &&
+           point.y() < box.bottom();
+}
+
+}  // namespace
+
 bool Canvas::Item::contains(QPointF point) const {
     if (!drawn()) return false;
     const QRectF box = bounds();
-    return point.x() >= box.left() && point.x() < box.right() && point.y() >= box.top() &&
-           point.y() < box.bottom();
+    if (kind == ItemKind::Image || fill) return inside(box, point);
+    // A frame without fill is hit on its outline only: what lies inside it stays reachable
+    // (a crop frame drawn over the thumbnail that takes the drag).
+    const double half = outline_width / 2.0;
+    return inside(box.adjusted(-half, -half, half, half), point) &&
+           !inside(box.adjusted(half, half, -half, -half), point);
 }
 
 QRect Canvas::Item::opaque_area() const {

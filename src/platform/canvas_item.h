@@ -37,7 +37,8 @@ struct Canvas::Item {
     QRectF bounds() const;
     // Every pixel that painting the item may touch (outline, rounding to whole pixels).
     QRectF paint_bounds() const;
-    // Hit test of drawn items; edges on the right and bottom lie outside.
+    // Hit test of drawn items; edges on the right and bottom lie outside. A rectangle without
+    // fill is hit on its outline only.
     bool contains(QPointF point) const;
     // The pixels that painting the item surely covers with opaque colour: an image without alpha.
     QRect opaque_area() const;

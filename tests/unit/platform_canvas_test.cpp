@@ -83,7 +83,7 @@ TEST_F(PlatformCanvas, MoveKeepsFractionsAndMovesEveryTaggedItem) {
 }
 
 TEST_F(PlatformCanvas, TopmostDrawnItemIsHitAndLowerPutsItBeneath) {
-    const ItemId below = canvas.create_rectangle(0, 0, 50, 50, Qt::red, 1, std::nullopt, {"x"});
+    const ItemId below = canvas.create_rectangle(0, 0, 50, 50, Qt::red, 1, Qt::red, {"x"});
     const ItemId above = canvas.create_image(20, 20, solid_image(50, 50, Qt::red), {"x"});
     auto* widget = new QWidget;
     widget->setFixedSize(10, 10);
@@ -102,7 +102,7 @@ TEST_F(PlatformCanvas, TopmostDrawnItemIsHitAndLowerPutsItBeneath) {
 
 TEST_F(PlatformCanvas, PressOnUnboundTopItemDoesNotReachTheBoundOneBelow) {
     const ItemId below = canvas.create_rectangle(0, 0, 100, 100, Qt::red, 1, Qt::red, {});
-    canvas.create_rectangle(0, 0, 20, 20, Qt::red, 1, std::nullopt, {});
+    canvas.create_rectangle(0, 0, 20, 20, Qt::red, 1, Qt::red, {});
     int presses = 0;
     canvas.bind(below, {[&](QPointF) { ++presses; }, {}, {}});
 
@@ -111,6 +111,28 @@ TEST_F(PlatformCanvas, PressOnUnboundTopItemDoesNotReachTheBoundOneBelow) {
     EXPECT_EQ(presses, 0);
     press(&canvas, {50, 50});
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(PlatformCanvas, FrameWithoutFillIsHitOnItsOutlineOnly) {
+    const ItemId picture = canvas.create_image(0, 0, solid_image(100, 100, Qt::red), {});
+    const ItemId frame = canvas.create_rectangle(20, 20, 60, 60, Qt::blue, 4, std::nullopt, {});
+    int presses = 0;
+    canvas.bind(picture, {[&](QPointF) { ++presses; }, {}, {}});
+
+    EXPECT_EQ(canvas.item_at({40, 40}), picture);  // inside the frame
+    EXPECT_EQ(canvas.item_at({18.5, 40}), frame);  // on the outline, outside the box
+    EXPECT_EQ(canvas.item_at({21.5, 40}), frame);  // on the outline, inside the box
+    EXPECT_EQ(canvas.item_at({22.5, 40}), picture);
+    EXPECT_EQ(canvas.item_at({40, 61.5}), frame);
+    press(&canvas, {40, 40});
+    release(&canvas, {40, 40});
+    EXPECT_EQ(presses, 1);
+    press(&canvas, {20, 40});
+    EXPECT_EQ(presses, 1);
+
+    const ItemId invisible = canvas.create_rectangle(0, 0, 100, 100, Qt::blue, 0, std::nullopt, {});
+    EXPECT_EQ(canvas.item_at({0, 50}), picture);
+    canvas.remove(invisible);
 }
 
 TEST_F(PlatformCanvas, DragAndReleaseGoToTheGrabbedItemOutsideIt) {
