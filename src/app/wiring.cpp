@@ -7,7 +7,7 @@
 #include "core/scroll_engine.h"
 #include "core/viewer.h"
 #include "fileops/fileops_wiring.h"
-#include "overlays/film_reel.h"
+#include "overlays/overlays_wiring.h"
 #include "panel/panel_wiring.h"
 #include "pictures/folders_wiring.h"
 #include "platform/screen.h"
@@ -16,18 +16,17 @@ namespace {
 
 constexpr int message_font_points = 14;  // "Arial 14 bold"
 
-void wire_core_and_overlays(Viewer& v) {
+void wire_core(Viewer& v) {
     Operations& o = v.ops;
     o.skip_quater_canvas = [&v] { skip_quater_canvas(v); };
     o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
-    o.display_reel = [&v] { display_reel(v); };
-    o.reel_advance = [&v] { reel_step(v); };
 }
 
 }  // namespace
 
 void wire_operations(Viewer& v) {
-    wire_core_and_overlays(v);
+    wire_core(v);
+    wire_overlays(v);
     wire_pictures(v);
     wire_panel(v);
     wire_controls(v);

@@ -179,7 +179,9 @@ void display_pass(Viewer& v) {
     compute_fitted(v);
     // 16. Thumbnail.
     if (!keep_thumbnail) {
-        const bool from_uncropped = v.Risaizumode2 == 1;
+        // A mark left by a pass that kept its thumbnail belongs to the picture of that pass:
+        // one not cut in this pass is its own source.
+        const bool from_uncropped = v.Risaizumode2 == 1 && !uncropped.empty();
         if (v.ops.make_thumbnail) v.ops.make_thumbnail(from_uncropped ? uncropped : v.gazou[1]);
         v.Risaizumode2 = 0;
     }

@@ -39,12 +39,14 @@ std::optional<FileIdentity> file_identity(const QString& path) {
 
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     if (r.turned_or_cut) return imaging::Picture::open(r.path);
-    // The fitted picture and the display size, both from the stored size.
+    // The fitted picture, the display size and the thumbnail, all from the stored size.
     const auto sizes_for = [](int w, int h, const void* context) {
         const auto& request = *static_cast<const PrepareRequest*>(context);
         const PictureSizes s =
             picture_sizes(w, h, request.canvas_width, request.canvas_height, request.mode);
-        return std::vector<QSize>{{s.fitted_width, s.fitted_height}, {s.xsize, s.ysize}};
+        return std::vector<QSize>{{s.fitted_width, s.fitted_height},
+                                  {s.xsize, s.ysize},
+                                  thumbnail_size(w, h, request.canvas_width, request.canvas_height)};
     };
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }

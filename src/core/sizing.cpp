@@ -73,6 +73,18 @@ PictureSizes picture_sizes(int w, int h, int canvas_width, int canvas_height, in
     return s;
 }
 
+QSize thumbnail_size(int w, int h, int canvas_width, int canvas_height) {
+    // Truncated as real numbers: a side of a very long picture may be far beyond an int.
+    const double half_height = canvas_height / 2.0;
+    double tw = std::trunc(canvas_width / 3.0);
+    double th = std::trunc(tw / w * h);
+    if (th > half_height) {
+        th = std::trunc(half_height);
+        tw = std::trunc(th / h * w);
+    }
+    return {side(tw), side(th)};
+}
+
 void compute_fitted(Viewer& v) {
     const imaging::Picture& work = v.gazou[1];
     PictureSizes s;

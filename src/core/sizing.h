@@ -1,6 +1,8 @@
 #pragma once
 // The sizes of the current picture: the display size that the size mode asks for (xsize,
 // ysize) and the fitted picture img3, the whole picture scaled to fit inside the picture canvas.
+#include <QSize>
+
 struct Viewer;
 
 // The numbers of the sizing rules, free of pictures and canvases. Every width and height is at
@@ -22,6 +24,12 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
 void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode);
 // Both parts in their order, for a w x h picture.
 PictureSizes picture_sizes(int w, int h, int canvas_width, int canvas_height, int mode);
+
+// The thumbnail of a w x h picture on the picture canvas: a third of the canvas wide, or half
+// the canvas high where a third of its width would make it taller than that. Like every size
+// here, each side is at least 1 pixel. The sub-window shows it; the preparation ahead makes it
+// with the view's other sizes.
+QSize thumbnail_size(int w, int h, int canvas_width, int canvas_height);
 
 // From the working copy gazou[1]: warusize, xsize, img3, canvas_width3, and in mode 4 ysize.
 void compute_fitted(Viewer& v);

@@ -19,23 +19,28 @@ void step(Viewer& v, Direction d) {
     v.count1 = neighbour_in_travel(v.count1, v.count, d == Direction::forward);
 }
 
-// Whether the display pass turns or cuts picture `index` (its rotation and crop steps) once it
-// is opened.
-bool pass_turns_or_cuts(const Viewer& v, int index) {
+enum class Pass { this_one, next_one };
+
+// Whether a display pass turns or cuts picture `index` (its rotation and crop steps) once it
+// is opened. A new crop waiting now is applied by this pass; the next one only re-applies it to
+// its owner.
+bool pass_turns_or_cuts(const Viewer& v, int index, Pass pass) {
     const bool turns = v.rotatecount1 == index && v.rotatecount >= 1 && v.rotatecount <= 3;
+    if (pass == Pass::next_one) return turns || v.area_count1 == index;
     const bool cuts = (v.Risaizumode == 0 && v.area_count1 == index) || v.Risaizumode == 1;
     return turns || cuts;
 }
 
-PrepareRequest request_for(const Viewer& v, int index) {
+PrepareRequest request_for(const Viewer& v, int index, Pass pass = Pass::this_one) {
     return {entry_path(v, index), v.canvas_width, v.canvas_height, v.mode,
-            pass_turns_or_cuts(v, index)};
+            pass_turns_or_cuts(v, index, pass)};
 }
 
 // The neighbour in the direction of travel is what the next pass most likely opens.
 void prepare_next(const Viewer& v) {
     if (v.count < 2) return;
-    prepare_ahead().request(request_for(v, neighbour_in_travel(v.count1, v.count, v.incr <= 0)));
+    prepare_ahead().request(
+        request_for(v, neighbour_in_travel(v.count1, v.count, v.incr <= 0), Pass::next_one));
 }
 
 bool open_count1(Viewer& v) {

@@ -21,7 +21,8 @@ struct PassRecord {
     int count1, xsize, ysize, canvas_width3, border, img2_border, pic_in_img2;
     double warusize, crop_height;
     int img0_width, img0_height;
-    Picture img3, img2;
+    int zentaih, zentaiv;
+    Picture img3, img2, img4;
 };
 
 void expect_same_fields(const PassRecord& plain, const PassRecord& ahead, int pass) {
@@ -41,6 +42,10 @@ void expect_same_fields(const PassRecord& plain, const PassRecord& ahead, int pa
     EXPECT_EQ(ahead.img3.height(), plain.img3.height());
     EXPECT_EQ(ahead.img2.width(), plain.img2.width());
     EXPECT_EQ(ahead.img2.height(), plain.img2.height());
+    EXPECT_EQ(ahead.zentaih, plain.zentaih);
+    EXPECT_EQ(ahead.zentaiv, plain.zentaiv);
+    EXPECT_EQ(ahead.img4.width(), plain.img4.width());
+    EXPECT_EQ(ahead.img4.height(), plain.img4.height());
 }
 
 // The folder: files 1 to 4, each a gradient of its own tint.
@@ -65,6 +70,8 @@ struct PassCase {
     int renzokumode;  // 1 SEQ, 0 one picture at a time
     int rotated;      // picture turned a quarter clockwise (0: none)
     int cropped;      // picture cut to crop_box (0: none)
+    int zentai_mode = 1;    // sub-window on
+    bool new_crop = false;  // the first pass maps crop_box from a rectangle drawn on no thumbnail
 };
 
 struct CropBox {
@@ -111,6 +118,15 @@ protected:
             v->rx1 = crop_box.right;
             v->ry1 = crop_box.bottom;
         }
+        v->zentai_mode = c.zentai_mode;
+        if (c.new_crop) {
+            // Without a thumbnail on the canvas the rectangle is taken at a scale of 1.
+            v->Risaizumode = 1;
+            v->startX = crop_box.left;
+            v->startY = crop_box.top;
+            v->curX = crop_box.right;
+            v->curY = crop_box.bottom;
+        }
         // Each preparation finishes before the pass goes on, so that every pass after the
         // first finds its picture prepared.
         v->probes.on_view_opened = [] { prepare_ahead().wait_idle(); };
@@ -124,7 +140,8 @@ protected:
             display_pass(*v);
             records.push_back({v->count1, v->xsize, v->ysize, v->canvas_width3, v->border,
                                v->img2_border, v->pic_in_img2, v->warusize, v->crop_height,
-                               v->img0.width(), v->img0.height(), v->img3, v->img2});
+                               v->img0.width(), v->img0.height(), v->zentaih, v->zentaiv,
+                               v->img3, v->img2, v->img4});
         }
         return records;
     }
@@ -140,6 +157,9 @@ TEST_F(PrepareAheadPasses, SameRecordsAndPicturesAsOpeningInThePass) {
         {"SEQ, reduced JPEG turned", 3, 1, 1, 0},
         {"SEQ, reduced WebP cut", 3, 1, 0, 3},
         {"one at a time, PNG turned, JPEG cut", 4, 0, 2, 1},
+        {"SEQ, JPEG turned and cut", 3, 1, 1, 1},
+        {"one at a time, WebP turned and cut, sub-window off", 1, 0, 3, 3, 0},
+        {"SEQ, new crop on the first picture", 3, 1, 0, 1, 1, true},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +177,8 @@ TEST_F(PrepareAheadPasses, SameRecordsAndPicturesAsOpeningInThePass) {
             EXPECT_LE(max_difference(plain[i].img3, ahead[i].img3), tolerance)
                 << "pass " << i << ", picture " << index;
             EXPECT_LE(max_difference(plain[i].img2, ahead[i].img2), tolerance)
+                << "pass " << i << ", picture " << index;
+            EXPECT_LE(max_difference(plain[i].img4, ahead[i].img4), tolerance)
                 << "pass " << i << ", picture " << index;
         }
     }

@@ -1,0 +1,174 @@
+#include "overlays/crop.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/strip_position.h"
+#include "core/viewer.h"
+#include "overlays/subwin.h"
+
+namespace {
+
+const QColor crop_frame_colour{"brown"};
+constexpr int crop_frame_width_px = 4;
+constexpr double max_box_side = 1 << 30;  // pixels
+
+// The pointer's pixel.
+int pixel(double coordinate) { return static_cast<int>(std::floor(coordinate)); }
+
+bool scroll_runs(const Viewer& v) { return v.in_image_scroll == 1; }
+
+platform::ItemId new_frame(Viewer& v, int x0, int y0, int x1, int y1) {
+    return v.canvas->create_rectangle(x0, y0, x1, y1, crop_frame_colour, crop_frame_width_px,
+                                      std::nullopt, {QString::fromUtf8(subwindow_tag)});
+}
+
+void resume_unless_stopped(Viewer& v) {
+    if (v.still_mode == 0) v.incr = v.pre_incr;
+}
+
+// The end that is cut off the scroll: the display loop opens count1 again and starts a fresh
+// strip with it.
+void hand_over_to_the_loop(Viewer& v) {
+    v.count1disable = 1;
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+    v.Risaizumode = 1;
+}
+
+void reject(Viewer& v) {
+    v.Risaizumode = 0;
+    v.startX = v.prev_startX;
+    v.startY = v.prev_startY;
+    v.curX = v.prev_curX;
+    v.curY = v.prev_curY;
+    resume_unless_stopped(v);
+    // The frame goes back where it was: on the thumbnail of the crop owner, and nowhere on
+    // another picture's thumbnail, where the owner's rectangle (or the empty one at the
+    // canvas's corner, when nothing was ever cropped) would say something false.
+    find_current_count1(v, 2);
+    if (v.area_count1 != 0 && v.area_count1 == v.count1x)
+        v.canvas->set_coords(v.area, {double(v.startX), double(v.startY), double(v.curX),
+                                      double(v.curY)});
+    else
+        v.canvas->remove(v.area);
+}
+
+void accept(Viewer& v) {
+    v.startX = v.press_startX;
+    v.startY = v.press_startY;
+    v.curX = v.motion_curX;
+    v.curY = v.motion_curY;
+    v.canvas->remove(v.area);
+    draw_crop_frame(v);
+    v.pump.pump();
+
+    find_current_count1(v, 1);
+    if (v.area_count1 == v.count1x) {
+        // The owner's crop drawn again.
+        hand_over_to_the_loop(v);
+        v.Risaizumode2 = 1;
+        v.Risaizumode4 = 1;
+        resume_unless_stopped(v);
+        return;
+    }
+    v.area_count1 = v.count1x;
+    hand_over_to_the_loop(v);
+    v.Risaizumode2 = 0;
+    v.Risaizumode3 = 0;
+    if (v.buttonp1 && v.buttonp1->isVisible()) v.buttonp1->setFocus(Qt::OtherFocusReason);
+    resume_unless_stopped(v);
+}
+
+// [0, size] of a picture side, and a box side of at least one pixel inside it.
+void clamp_side(int& from, int& to, int size) {
+    size = std::max(size, 1);
+    from = std::clamp(from, 0, size);
+    to = std::clamp(to, 0, size);
+    if (to > from) return;
+    if (to < size) {
+        to = from + 1;
+    } else {
+        from = to - 1;
+    }
+}
+
+}  // namespace
+
+void bindRisaizu(Viewer& v) {
+    if (!v.canvas || !v.canvas->exists(v.label4)) return;
+    v.canvas->bind(v.label4, {[&v](QPointF at) { RisaizuPress(v, at); },
+                              [&v](QPointF at) { RisaizuMotion(v, at); },
+                              [&v](QPointF at) { RisaizuRelease(v, at); }});
+}
+
+void RisaizuPress(Viewer& v, QPointF at) {
+    if (!scroll_runs(v)) return;
+    v.canvas->remove(v.area);
+    v.prev_startX = v.startX;
+    v.prev_startY = v.startY;
+    v.prev_curX = v.curX;
+    v.prev_curY = v.curY;
+    v.motion_curX = 0;
+    v.motion_curY = 0;
+    v.press_startX = pixel(at.x());
+    v.press_startY = pixel(at.y());
+    if (v.incr != 0) {
+        v.pre_incr = v.incr;
+        v.incr = 0;
+    }
+    v.area = new_frame(v, v.press_startX, v.press_startY, v.press_startX, v.press_startY);
+    v.pressevent = 1;
+}
+
+void RisaizuMotion(Viewer& v, QPointF at) {
+    if (!scroll_runs(v) || v.pressevent != 1) return;
+    const std::optional<QRectF> box = v.canvas->bbox(v.label4);
+    if (!box) return;
+    v.motion_curX = std::clamp(pixel(at.x()), pixel(box->left()), pixel(box->right()));
+    v.motion_curY = std::clamp(pixel(at.y()), pixel(box->top()), pixel(box->bottom()));
+    v.canvas->set_coords(v.area, {double(v.press_startX), double(v.press_startY),
+                                  double(v.motion_curX), double(v.motion_curY)});
+}
+
+void RisaizuRelease(Viewer& v, QPointF) {
+    if (!scroll_runs(v) || v.pressevent != 1) return;
+    v.pressevent = 0;
+    const bool no_motion = v.motion_curX == 0 && v.motion_curY == 0;
+    if (no_motion || std::abs(v.press_startX - v.motion_curX) < crop_min_side_px ||
+        std::abs(v.press_startY - v.motion_curY) < crop_min_side_px) {
+        reject(v);
+        return;
+    }
+    accept(v);
+}
+
+void map_crop(Viewer& v) {
+    double xx0 = 0, yy0 = 0, ratio = 1;
+    if (v.canvas) {
+        if (const std::optional<QRectF> box = v.canvas->bbox(v.label4); box && box->width() > 0) {
+            xx0 = box->left();
+            yy0 = box->top();
+            ratio = v.img0.width() / std::abs(box->width());
+        }
+    }
+    // Truncated; anything beyond an int lies beyond the picture anyway.
+    const auto picture_pixel = [ratio](double at, double origin) {
+        return static_cast<int>(std::clamp((at - origin) * ratio, -max_box_side, max_box_side));
+    };
+    const int tx0 = picture_pixel(v.startX, xx0), ty0 = picture_pixel(v.startY, yy0);
+    const int tx1 = picture_pixel(v.curX, xx0), ty1 = picture_pixel(v.curY, yy0);
+    v.rx0 = std::min(tx0, tx1);
+    v.rx1 = std::max(tx0, tx1);
+    v.ry0 = std::min(ty0, ty1);
+    v.ry1 = std::max(ty0, ty1);
+    clamp_side(v.rx0, v.rx1, v.img0.width());
+    clamp_side(v.ry0, v.ry1, v.img0.height());
+}
+
+void draw_crop_frame(Viewer& v) {
+    if (!v.canvas) return;
+    v.area = new_frame(v, v.startX, v.startY, v.curX, v.curY);
+}

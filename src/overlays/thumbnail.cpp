@@ -1,0 +1,49 @@
+#include "overlays/thumbnail.h"
+
+#include "core/picture_item.h"
+#include "core/sizing.h"
+#include "core/viewer.h"
+
+namespace {
+
+int cache_row_of(const viewer_state& s, int index) {
+    const int rows = std::min(thumbnail_cache_entries, static_cast<int>(s.img4_matrix.size()));
+    for (int row = 0; row < rows; ++row)
+        if (s.img4_matrix[static_cast<std::size_t>(row)].index == index) return row;
+    return -1;
+}
+
+}  // namespace
+
+void make_thumbnail(Viewer& v, const imaging::Picture& source) {
+    const QSize size = thumbnail_size(source.width(), source.height(), v.canvas_width, v.canvas_height);
+    v.img4 = source.resized(size.width(), size.height());
+    v.img4_data = make_drawable(v.img4);
+    place_thumbnail(v);
+    cache_thumbnail(v);
+}
+
+void place_thumbnail(viewer_state& s) {
+    s.zentaiv = s.canvas_height - thumbnail_inset_px - s.img4.height();
+    s.zentaih = s.canvas_width - thumbnail_inset_px - s.img4.width();
+}
+
+void cache_thumbnail(viewer_state& s) {
+    // The list reading empties the table by replacing it; it is never shorter than in use.
+    if (static_cast<int>(s.img4_matrix.size()) < thumbnail_cache_entries)
+        s.img4_matrix.resize(static_cast<std::size_t>(thumbnail_cache_entries));
+    const int own = cache_row_of(s, s.count1);
+    if (own >= 0) s.matrix_count1_h = own;
+    ThumbnailCacheRow& row = s.img4_matrix[static_cast<std::size_t>(s.matrix_count1_h)];
+    row.index = s.count1;
+    row.left = s.zentaih;
+    row.top = s.zentaiv;
+    row.drawable = s.img4_data;
+    s.matrix_count1_h = (s.matrix_count1_h + 1) % thumbnail_cache_entries;
+}
+
+const ThumbnailCacheRow* cached_thumbnail(const viewer_state& s, int index) {
+    if (index == 0) return nullptr;
+    const int row = cache_row_of(s, index);
+    return row >= 0 ? &s.img4_matrix[static_cast<std::size_t>(row)] : nullptr;
+}
