@@ -209,6 +209,18 @@ bool click(const QString& window, int x, int y, int button) {
         .has_value();
 }
 
+bool drag(const QString& window, int x0, int y0, int x1, int y1) {
+    const auto move_to = [&](int x, int y) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                           QStringLiteral("--sync"), QString::number(x), QString::number(y)};
+    };
+    QStringList arguments = move_to(x0, y0);
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    arguments << move_to((x0 + x1) / 2, (y0 + y1) / 2) << move_to(x1, y1);
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return run_tool(QStringLiteral("xdotool"), arguments, kInputTimeoutMs).has_value();
+}
+
 bool request_close(const QString& window) {
     return press_key(window, QStringLiteral("alt+F4"));
 }

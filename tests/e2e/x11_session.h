@@ -80,6 +80,9 @@ bool activate(const QString& window);
 bool press_key(const QString& window, const QString& key);  // xdotool key names: "space", "Escape"
 bool type_text(const QString& window, const QString& text);
 bool click(const QString& window, int x, int y, int button = 1);  // client-relative point
+// Left button pressed at (X0, Y0), moved through the middle to (X1, Y1) and released there.
+// No point may be where the pointer is already.
+bool drag(const QString& window, int x0, int y0, int x1, int y1);
 // The window manager's close request (openbox's Alt+F4), as the title bar's close button sends.
 bool request_close(const QString& window);
 
