@@ -3,7 +3,7 @@
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
-//                [--views-log FILE] [--start N]
+//                [--views-log FILE] [--start N] [--restarts 1 [--restarts-log FILE]]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
@@ -11,7 +11,9 @@
 // --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
 // the fast mode of the v key; --views-log writes a line per view (position, join gap, latest
 // frame, resident memory) to FILE; --start N starts at picture N of the folder, as after a quit
-// there.
+// there. --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
+// stream, on every picture of the folder in turn (--seconds does not apply), and
+// --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include "pictures/settings_files.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
+#include "restart_probe.h"
 #include "stream_recorder.h"
 
 namespace {
@@ -58,6 +61,8 @@ struct Options {
     bool fast = false;
     std::string views_log;
     int start = 0;  // 0: the folder alone, as on a first start
+    bool restarts = false;
+    std::string restarts_log;
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -76,7 +81,8 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N]\n",
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] "
+                 "[--restarts 1 [--restarts-log FILE]]\n",
                  why);
     std::exit(2);
 }
@@ -111,6 +117,10 @@ std::optional<Options> parse(int argc, char** argv) {
             } else if (arg == "--start" && has_value) {
                 o.start = std::stoi(argv[++i]);
                 if (o.start < 1) return std::nullopt;
+            } else if (arg == "--restarts" && has_value) {
+                o.restarts = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--restarts-log" && has_value) {
+                o.restarts_log = argv[++i];
             } else if (arg == "--views-log" && has_value) {
                 o.views_log = argv[++i];
             } else if (arg == "--height" && has_value) {
@@ -239,17 +249,21 @@ int main(int argc, char** argv) {
     const double start_cpu = cpu_seconds();
     const double end_wall = start_wall + o.seconds;
     // The loop's next pass ends the program; the running scroll returns at once.
+    std::optional<RestartProbe> restarts;
+    if (o.restarts) restarts.emplace(v, v.count);
     const auto stop_when_time_is_up = [&](double now) {
-        if (now < end_wall) return;
+        if (restarts || now < end_wall) return;
         v.getoutofprogram = 1;
         v.outofimagescroll = 1;
     };
     v.probes.on_frame = [&](double slot, double now) {
         recorder.frame(slot, now);
+        if (restarts) restarts->frame(now);
         stop_when_time_is_up(now);
     };
     v.probes.on_view_opened = [&] {
         recorder.view_opened(current_rss_mb(), v.count1);
+        if (restarts) restarts->view_opened();
         stop_when_time_is_up(clock.now());
     };
 
@@ -267,6 +281,17 @@ int main(int argc, char** argv) {
                  v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
                  o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
+    if (restarts) {
+        restarts->print(stdout);
+        if (!o.restarts_log.empty()) {
+            if (FILE* log = std::fopen(o.restarts_log.c_str(), "w")) {
+                restarts->write_pictures(log);
+                std::fclose(log);
+            } else {
+                std::fprintf(stderr, "stream_bench: can't write %s\n", o.restarts_log.c_str());
+            }
+        }
+    }
     if (!o.views_log.empty()) {
         if (FILE* log = std::fopen(o.views_log.c_str(), "w")) {
             recorder.write_views(log);
