@@ -1,6 +1,6 @@
 // The time to prepare one picture for the view: open it, make its display-size picture (size
-// mode 3: the picture canvas width, keeping its aspect) and its fitted picture (the whole
-// picture inside the canvas, which also serves as its thumbnail). Two benchmarks per file of
+// mode 3: the picture canvas width, keeping its aspect), its fitted picture (the whole picture
+// inside the canvas) and its thumbnail for the sub-window. Two benchmarks per file of
 // $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is what the
 // worker that prepares the next picture does (a reduced decode where the sizes allow it).
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ constexpr int display_size_mode = 3;  // the canvas width, as the viewer starts
 enum class Way { plain, ahead };
 
 void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Way way) {
-    const PrepareRequest request{path, canvas.width, canvas.height, display_size_mode, false};
+    const PrepareRequest request{path, canvas.width, canvas.height, display_size_mode};
     for (auto _ : state) {
         std::optional<imaging::Picture> picture =
             way == Way::plain ? imaging::Picture::open(path) : prepare_picture(request);
@@ -45,8 +45,11 @@ void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Wa
                                              canvas.height, display_size_mode);
         imaging::Picture display = picture->resized(s.xsize, s.ysize);
         imaging::Picture fitted = picture->resized(s.fitted_width, s.fitted_height);
+        const QSize t = thumbnail_size(picture->width(), picture->height(), canvas.width, canvas.height);
+        imaging::Picture thumbnail = picture->resized(t.width(), t.height());
         benchmark::DoNotOptimize(display);
         benchmark::DoNotOptimize(fitted);
+        benchmark::DoNotOptimize(thumbnail);
         state.counters["megapixels"] = picture->width() * static_cast<double>(picture->height()) / 1e6;
     }
 }

@@ -37,16 +37,46 @@ std::optional<FileIdentity> file_identity(const QString& path) {
     return id;
 }
 
+namespace {
+
+// The fitted picture and the display size of a w x h picture.
+std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
+    const PictureSizes s = picture_sizes(w, h, r.canvas_width, r.canvas_height, r.mode);
+    return {{s.fitted_width, s.fitted_height}, {s.xsize, s.ysize}};
+}
+
+// The pass makes the thumbnail from the turned picture before it cuts it, and sizes the cut.
+imaging::Picture::ViewPlan plan_for(int w, int h, const void* context) {
+    const auto& r = *static_cast<const PrepareRequest*>(context);
+    imaging::Picture::ViewPlan plan;
+    plan.quarter_turns = r.quarter_turns;
+    const bool across = r.quarter_turns % 2 != 0;
+    const int tw = across ? h : w, th = across ? w : h;
+    const QSize thumbnail = thumbnail_size(tw, th, r.canvas_width, r.canvas_height);
+    std::optional<CropBox> box = r.crop;
+    if (r.new_crop) box = crop_box(*r.new_crop, tw, th);
+    if (!box) {
+        plan.turned_sizes = view_sizes(tw, th, r);
+        plan.turned_sizes.push_back(thumbnail);
+        return plan;
+    }
+    plan.box = QRect(box->rx0, box->ry0, box->rx1 - box->rx0, box->ry1 - box->ry0);
+    plan.turned_sizes = {thumbnail};
+    plan.cut_sizes = view_sizes(box->rx1 - box->rx0, box->ry1 - box->ry0, r);
+    return plan;
+}
+
+}  // namespace
+
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
-    if (r.turned_or_cut) return imaging::Picture::open(r.path);
+    if (r.quarter_turns != 0 || r.crop || r.new_crop)
+        return imaging::Picture::open_for_view(r.path, plan_for, &r);
     // The fitted picture, the display size and the thumbnail, all from the stored size.
     const auto sizes_for = [](int w, int h, const void* context) {
         const auto& request = *static_cast<const PrepareRequest*>(context);
-        const PictureSizes s =
-            picture_sizes(w, h, request.canvas_width, request.canvas_height, request.mode);
-        return std::vector<QSize>{{s.fitted_width, s.fitted_height},
-                                  {s.xsize, s.ysize},
-                                  thumbnail_size(w, h, request.canvas_width, request.canvas_height)};
+        std::vector<QSize> sizes = view_sizes(w, h, request);
+        sizes.push_back(thumbnail_size(w, h, request.canvas_width, request.canvas_height));
+        return sizes;
     };
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/crop_box.h"
 #include "imaging/picture.h"
 
 // What tells one version of a file from another.
@@ -36,9 +37,12 @@ struct PrepareRequest {
     int canvas_width = 0;
     int canvas_height = 0;
     int mode = 3;  // size mode 1..4
-    // The pass turns or cuts the picture before sizing it: its full pixels are needed at once,
-    // so it is opened in full and nothing is sized ahead.
-    bool turned_or_cut = false;
+    // What the pass does to the picture before sizing it: quarter turns clockwise, then a cut,
+    // by a crop box already mapped or by a rectangle on the thumbnail that the pass maps first.
+    // The picture is prepared turned and cut, at the sizes the pass asks for then.
+    int quarter_turns = 0;
+    std::optional<CropBox> crop{};
+    std::optional<ThumbnailRectangle> new_crop{};
     bool operator==(const PrepareRequest&) const = default;
 };
 

@@ -28,23 +28,51 @@ struct Picture::Pixels {
     Buffer data{nullptr, free_memory};
     // Resizes prepared ahead from exactly these pixels (prepare_resized).
     std::vector<Picture> prepared{};
-    // Set while only the prepared resizes exist: the file that holds the full pixels.
+    // Set while only the prepared resizes exist: the file that holds the full pixels, and for a
+    // picture opened for a view the turn and the box that its pixels take from the file's.
     QString source{};
+    int source_turns = 0;
+    std::optional<QRect> source_box{};
+    // Of a picture opened for a view: what turned() and cut() give for the view's turn and box.
+    std::vector<PixelAccess::View> views{};
 };
 
 PixelAccess::Buffer PixelAccess::allocate_unset() { return Buffer(nullptr, free_memory); }
 
 Picture PixelAccess::undecoded(int width, int height, const QString& source,
-                               std::vector<Picture> prepared) {
+                               std::vector<Picture> prepared, int source_turns,
+                               std::optional<QRect> source_box) {
     Picture picture(width, height, allocate_unset());
     picture.pixels_->source = source;
     picture.pixels_->prepared = std::move(prepared);
+    picture.pixels_->source_turns = source_turns;
+    picture.pixels_->source_box = source_box;
     return picture;
 }
+
+void PixelAccess::add_view(Picture& of, View view) {
+    if (of.pixels_) of.pixels_->views.push_back(std::move(view));
+}
+
+namespace {
+
+int normal_turns(int quarter_turns_clockwise) { return ((quarter_turns_clockwise % 4) + 4) % 4; }
+
+bool same_box(const QRect& box, int left, int top, int right, int bottom) {
+    return box.left() == left && box.top() == top && box.left() + box.width() == right &&
+           box.top() + box.height() == bottom;
+}
+
+}  // namespace
 
 void Picture::ensure_decoded() const {
     if (!pixels_ || pixels_->data) return;
     std::optional<Picture> full = open(pixels_->source);
+    if (full && pixels_->source_turns != 0) full = full->turned(pixels_->source_turns);
+    if (full && pixels_->source_box) {
+        const QRect& box = *pixels_->source_box;
+        full = full->cut(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    }
     // A file that has changed since (or gone) gives black rather than pixels of another size.
     if (!full || full->width() != width() || full->height() != height()) full = black(width(), height());
     full->ensure_decoded();
@@ -107,6 +135,10 @@ Picture Picture::black(int width, int height) {
 }
 
 Picture Picture::cut(int left, int top, int right, int bottom) const {
+    if (pixels_) {
+        for (const PixelAccess::View& view : pixels_->views)
+            if (view.box && same_box(*view.box, left, top, right, bottom)) return view.picture;
+    }
     const auto box_width = std::max<std::int64_t>(1, std::int64_t{right} - left);
     const auto box_height = std::max<std::int64_t>(1, std::int64_t{bottom} - top);
     Picture result = black(static_cast<int>(box_width), static_cast<int>(box_height));
@@ -123,6 +155,7 @@ void Picture::paste(const Picture& other, int x, int y) {
     const Picture source = other;
     detach();
     pixels_->prepared.clear();
+    pixels_->views.clear();
     const std::int64_t first_x = std::max<std::int64_t>(0, x);
     const std::int64_t first_y = std::max<std::int64_t>(0, y);
     const std::int64_t end_x = std::min<std::int64_t>(width(), std::int64_t{x} + source.width());
@@ -141,7 +174,11 @@ void Picture::paste(const Picture& other, int x, int y) {
 }
 
 Picture Picture::turned(int quarter_turns_clockwise) const {
-    const int turns = ((quarter_turns_clockwise % 4) + 4) % 4;
+    const int turns = normal_turns(quarter_turns_clockwise);
+    if (pixels_) {
+        for (const PixelAccess::View& view : pixels_->views)
+            if (!view.box && view.turns == turns) return view.picture;
+    }
     if (turns == 0 || empty()) {
         return *this;
     }

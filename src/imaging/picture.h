@@ -5,6 +5,7 @@
 // copying is cheap. Every operation returns a new picture or changes only its own value.
 // This header is free of the image library so that Qt code can include it.
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -42,6 +43,25 @@ public:
     using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
     static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
                                                  const void* context, QString* why = nullptr);
+
+    // What a view does to a picture before it sizes it, and the sizes it asks for: the picture
+    // turned by `quarter_turns` clockwise is asked for at `turned_sizes`; that turned picture
+    // cut to `box` (in its own pixels, as cut() takes it) at `cut_sizes`.
+    struct ViewPlan {
+        int quarter_turns = 0;
+        std::optional<QRect> box;
+        std::vector<QSize> turned_sizes;
+        std::vector<QSize> cut_sizes;
+    };
+    using PlanFor = ViewPlan (*)(int stored_width, int stored_height, const void* context);
+    // Opens a picture for a view that turns and cuts it as `plan_for` says from the stored size.
+    // turned(quarter_turns) of the result, and cut(box) of that, give pictures that keep only the
+    // sizes of the plan, made as open_for_sizes makes them (from a reduced decode where every
+    // size allows it; the box is then cut at the reduced scale), and that decode their full
+    // pixels from the file, turned and cut, when something asks for them. Other turns and boxes
+    // work on the full pixels as always.
+    static std::optional<Picture> open_for_view(const QString& path, PlanFor plan_for,
+                                                const void* context, QString* why = nullptr);
 
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);

@@ -1,10 +1,12 @@
 // Opening picture files. libvips decodes lazily, so every check that decides whether a file
 // opens (allowed loader, pixel limit, damage) happens here, and the pixels are decoded in full
-// before open() answers (open_for_sizes: in full or at the reduced scale it decodes at).
+// before open() answers (open_for_sizes and open_for_view: in full or at the reduced scale they
+// decode at).
 #include "imaging/bmp_reading.h"
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
 #include "imaging/vips_pixels.h"
 
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace imaging {
 
@@ -101,9 +104,18 @@ std::optional<vips::VImage> reduced_load(const std::string& loader, const QByteA
     return std::nullopt;
 }
 
+// What a view makes of a picture once its header has been read: the smallest decode that
+// covers every size it needs (from the stored size), and the picture it makes of those pixels
+// (decoded in full or at a reduced scale) for a picture of the stored size.
+struct ViewMaker {
+    std::function<QSize(QSize stored)> needed;
+    std::function<Picture(QSize stored, const Picture& decoded)> make;
+    // For a BMP file, which is read in full by our own reader; `make` when empty.
+    std::function<Picture(const Picture& full)> make_from_bmp;
+};
+
 std::optional<Picture> open_with_vips(const QString& path, QString* why,
-                                      Picture::SizesFor sizes_for = nullptr,
-                                      const void* context = nullptr) {
+                                      const ViewMaker* view = nullptr) {
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
@@ -121,17 +133,13 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
-        if (!sizes_for) return decode(image);
-        const std::vector<QSize> sizes = sizes_for(image.width(), image.height(), context);
-        QSize needed(1, 1);
-        for (const QSize& size : sizes) needed = needed.expandedTo(size);
+        if (!view) return decode(image);
+        const QSize stored(image.width(), image.height());
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
-        const std::optional<vips::VImage> reduced = reduced_load(loader, file_name, image, needed);
-        const Picture decoded = decode(reduced ? *reduced : image);
-        std::vector<Picture> prepared;
-        for (const QSize& size : sizes) prepared.push_back(decoded.resized(size.width(), size.height()));
-        return PixelAccess::undecoded(image.width(), image.height(), path, std::move(prepared));
+        const std::optional<vips::VImage> reduced =
+            reduced_load(loader, file_name, image, view->needed(stored));
+        return view->make(stored, decode(reduced ? *reduced : image));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QString::fromUtf8(error.what()).trimmed());
@@ -142,14 +150,7 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Picture> Picture::open(const QString& path, QString* why) {
-    return open_for_sizes(path, nullptr, nullptr, why);
-}
-
-std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
-                                               const void* context, QString* why) {
+std::optional<Picture> open_for(const QString& path, QString* why, const ViewMaker* view) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         fail(why, QStringLiteral("can't read the file"));
@@ -163,13 +164,58 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
     file.close();
     if (bmp) {
         std::optional<Picture> picture = open_bmp(path, why);
-        if (picture && sizes_for) {
-            for (const QSize& size : sizes_for(picture->width(), picture->height(), context))
-                picture->prepare_resized(size.width(), size.height());
-        }
-        return picture;
+        if (!picture || !view) return picture;
+        const QSize stored(picture->width(), picture->height());
+        view->needed(stored);
+        return view->make_from_bmp ? view->make_from_bmp(*picture) : view->make(stored, *picture);
     }
-    return open_with_vips(path, why, sizes_for, context);
+    return open_with_vips(path, why, view);
+}
+
+QSize largest(const std::vector<QSize>& sizes) {
+    QSize needed(1, 1);
+    for (const QSize& size : sizes) needed = needed.expandedTo(size);
+    return needed;
+}
+
+}  // namespace
+
+std::optional<Picture> Picture::open(const QString& path, QString* why) {
+    return open_for_sizes(path, nullptr, nullptr, why);
+}
+
+std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
+                                               const void* context, QString* why) {
+    if (!sizes_for) return open_for(path, why, nullptr);
+    std::vector<QSize> sizes;
+    const ViewMaker view{
+        [&](QSize stored) {
+            sizes = sizes_for(stored.width(), stored.height(), context);
+            return largest(sizes);
+        },
+        [&](QSize stored, const Picture& decoded) {
+            return PixelAccess::undecoded(stored.width(), stored.height(), path,
+                                          resizes_of(decoded, sizes));
+        },
+        [&](const Picture& full) {
+            Picture picture = full;
+            for (const QSize& size : sizes) picture.prepare_resized(size.width(), size.height());
+            return picture;
+        }};
+    return open_for(path, why, &view);
+}
+
+std::optional<Picture> Picture::open_for_view(const QString& path, PlanFor plan_for,
+                                              const void* context, QString* why) {
+    ViewPlan plan;
+    const ViewMaker view{
+        [&](QSize stored) {
+            plan = plan_for(stored.width(), stored.height(), context);
+            return needed_for(stored, plan);
+        },
+        [&](QSize stored, const Picture& decoded) { return for_view(path, stored, decoded, plan); },
+        nullptr};
+    return open_for(path, why, &view);
 }
 
 }  // namespace imaging

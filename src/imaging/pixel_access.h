@@ -14,8 +14,17 @@ public:
     static Buffer adopt_library_memory(void* data);
     // No rows: for a picture whose full pixels are still in `source`.
     static Buffer allocate_unset();
+    // `source_turns` and `source_box`: the full pixels are the file's turned and then cut so.
     static Picture undecoded(int width, int height, const QString& source,
-                             std::vector<Picture> prepared);
+                             std::vector<Picture> prepared, int source_turns = 0,
+                             std::optional<QRect> source_box = std::nullopt);
+    // What turned(turns) (no box) or cut(box) of a picture opened for a view gives.
+    struct View {
+        int turns = 0;
+        std::optional<QRect> box;
+        Picture picture;
+    };
+    static void add_view(Picture& of, View view);
     static Picture make(int width, int height, Buffer data) {
         return Picture(width, height, std::move(data));
     }

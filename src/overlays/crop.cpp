@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/crop_box.h"
 #include "core/strip_position.h"
 #include "core/viewer.h"
 #include "overlays/subwin.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QColor crop_frame_colour{"brown"};
 constexpr int crop_frame_width_px = 4;
-constexpr double max_box_side = 1 << 30;  // pixels
 
 // The pointer's pixel.
 int pixel(double coordinate) { return static_cast<int>(std::floor(coordinate)); }
@@ -82,19 +82,6 @@ void accept(Viewer& v) {
     resume_unless_stopped(v);
 }
 
-// [0, size] of a picture side, and a box side of at least one pixel inside it.
-void clamp_side(int& from, int& to, int size) {
-    size = std::max(size, 1);
-    from = std::clamp(from, 0, size);
-    to = std::clamp(to, 0, size);
-    if (to > from) return;
-    if (to < size) {
-        to = from + 1;
-    } else {
-        from = to - 1;
-    }
-}
-
 }  // namespace
 
 void bindRisaizu(Viewer& v) {
@@ -146,26 +133,11 @@ void RisaizuRelease(Viewer& v, QPointF) {
 }
 
 void map_crop(Viewer& v) {
-    double xx0 = 0, yy0 = 0, ratio = 1;
-    if (v.canvas) {
-        if (const std::optional<QRectF> box = v.canvas->bbox(v.label4); box && box->width() > 0) {
-            xx0 = box->left();
-            yy0 = box->top();
-            ratio = v.img0.width() / std::abs(box->width());
-        }
-    }
-    // Truncated; anything beyond an int lies beyond the picture anyway.
-    const auto picture_pixel = [ratio](double at, double origin) {
-        return static_cast<int>(std::clamp((at - origin) * ratio, -max_box_side, max_box_side));
-    };
-    const int tx0 = picture_pixel(v.startX, xx0), ty0 = picture_pixel(v.startY, yy0);
-    const int tx1 = picture_pixel(v.curX, xx0), ty1 = picture_pixel(v.curY, yy0);
-    v.rx0 = std::min(tx0, tx1);
-    v.rx1 = std::max(tx0, tx1);
-    v.ry0 = std::min(ty0, ty1);
-    v.ry1 = std::max(ty0, ty1);
-    clamp_side(v.rx0, v.rx1, v.img0.width());
-    clamp_side(v.ry0, v.ry1, v.img0.height());
+    const CropBox box = crop_box(drawn_rectangle(v), v.img0.width(), v.img0.height());
+    v.rx0 = box.rx0;
+    v.ry0 = box.ry0;
+    v.rx1 = box.rx1;
+    v.ry1 = box.ry1;
 }
 
 void draw_crop_frame(Viewer& v) {

@@ -21,19 +21,19 @@ void step(Viewer& v, Direction d) {
 
 enum class Pass { this_one, next_one };
 
-// Whether a display pass turns or cuts picture `index` (its rotation and crop steps) once it
-// is opened. A new crop waiting now is applied by this pass; the next one only re-applies it to
-// its owner.
-bool pass_turns_or_cuts(const Viewer& v, int index, Pass pass) {
-    const bool turns = v.rotatecount1 == index && v.rotatecount >= 1 && v.rotatecount <= 3;
-    if (pass == Pass::next_one) return turns || v.area_count1 == index;
-    const bool cuts = (v.Risaizumode == 0 && v.area_count1 == index) || v.Risaizumode == 1;
-    return turns || cuts;
-}
-
+// What a display pass does to picture `index` (its rotation and crop steps) once it has opened
+// it. A new crop waiting now is mapped and applied by this pass; the next one only cuts the
+// crop's owner again.
 PrepareRequest request_for(const Viewer& v, int index, Pass pass = Pass::this_one) {
-    return {entry_path(v, index), v.canvas_width, v.canvas_height, v.mode,
-            pass_turns_or_cuts(v, index, pass)};
+    PrepareRequest r{entry_path(v, index), v.canvas_width, v.canvas_height, v.mode};
+    if (v.rotatecount1 == index && v.rotatecount >= 1 && v.rotatecount <= 3)
+        r.quarter_turns = v.rotatecount;
+    if (pass == Pass::this_one && v.Risaizumode == 1) {
+        r.new_crop = drawn_rectangle(v);
+    } else if (v.area_count1 == index && (v.Risaizumode == 0 || pass == Pass::next_one)) {
+        r.crop = CropBox{v.rx0, v.ry0, v.rx1, v.ry1};
+    }
+    return r;
 }
 
 // The neighbour in the direction of travel is what the next pass most likely opens.

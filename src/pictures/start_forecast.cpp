@@ -55,7 +55,7 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     // Nothing is turned or cut yet (see turn_or_cut_waiting).
     const auto request_for = [&](int at) {
         return PrepareRequest{start.folder + u'/' + files[at - 1], first_pass_canvas_width(v),
-                              v.canvas_height, v.mode, false};
+                              v.canvas_height, v.mode};
     };
     std::vector<PrepareRequest> requests{request_for(*position)};
     // The second view steps on from the first as the views after it do.

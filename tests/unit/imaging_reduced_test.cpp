@@ -64,6 +64,7 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
         {"large.jpg", {{900, 562}}, 0},               // above half: decoded in full
         {"small.webp", {{200, 125}}, 12},             // scale-on-load
         {"small.png", {{200, 125}}, 0},               // no reduced decode for PNG
+        {"two.png", {{800, 500}, {300, 187}}, 12},    // the smaller made from the larger
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +130,78 @@ TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
     const Picture after = opened->resized(100, 75);
     EXPECT_EQ(after.red(10, 10), 0);
     EXPECT_NE(before.red(90, 10), 0);
+}
+
+Picture::ViewPlan asked_plan(int, int, const void* context) {
+    return *static_cast<const Picture::ViewPlan*>(context);
+}
+
+// A view that turns and cuts the picture finds it turned and cut at its sizes, close to turning
+// and cutting the full pixels (a reduced decode is cut at its own scale); its full pixels, and
+// every other turn or box, are exactly those of the full pixels.
+TEST_F(ReducedOpen, ViewFindsThePictureTurnedAndCutAtItsSizes) {
+    struct Case {
+        const char* name;
+        Picture::ViewPlan plan;
+        int tolerance;
+    };
+    const Picture source = gradient(1600, 1000);
+    const Case cases[] = {
+        {"turned.jpg", {1, std::nullopt, {{125, 200}, {50, 80}}, {}}, 12},
+        {"turned-cut.jpg", {3, QRect(100, 300, 600, 500), {{50, 80}}, {{120, 100}}}, 12},
+        {"cut.webp", {0, QRect(800, 0, 800, 1000), {{160, 100}}, {{80, 100}}}, 12},
+        {"half-turned-cut.png", {2, QRect(10, 20, 300, 200), {{160, 100}}, {{150, 100}}}, 0},
+        {"turned-cut.bmp", {1, QRect(0, 0, 1000, 800), {{100, 160}}, {{125, 100}}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = saved(c.name, source);
+        const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan, &c.plan);
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(opened->width(), 1600);
+        EXPECT_EQ(opened->height(), 1000);
+        const Picture plain = *Picture::open(file);
+        const Picture plain_turned = plain.turned(c.plan.quarter_turns);
+        const Picture turned = opened->turned(c.plan.quarter_turns);
+        ASSERT_EQ(turned.width(), plain_turned.width());
+        ASSERT_EQ(turned.height(), plain_turned.height());
+        for (const QSize& size : c.plan.turned_sizes)
+            EXPECT_LE(max_difference(turned.resized(size.width(), size.height()),
+                                     plain_turned.resized(size.width(), size.height())),
+                      c.tolerance);
+        if (c.plan.box) {
+            const QRect& b = *c.plan.box;
+            const int right = b.left() + b.width(), bottom = b.top() + b.height();
+            const Picture plain_cut = plain_turned.cut(b.left(), b.top(), right, bottom);
+            const Picture cut = turned.cut(b.left(), b.top(), right, bottom);
+            ASSERT_EQ(cut.width(), b.width());
+            ASSERT_EQ(cut.height(), b.height());
+            for (const QSize& size : c.plan.cut_sizes)
+                EXPECT_LE(max_difference(cut.resized(size.width(), size.height()),
+                                         plain_cut.resized(size.width(), size.height())),
+                          c.tolerance);
+            EXPECT_EQ(max_difference(cut.resized(77, 55), plain_cut.resized(77, 55)), 0);
+            EXPECT_EQ(max_difference(cut.turned(0).cut(0, 0, b.width(), b.height()), plain_cut), 0);
+            EXPECT_EQ(max_difference(turned.cut(0, 0, 40, 30), plain_turned.cut(0, 0, 40, 30)), 0);
+        }
+        EXPECT_EQ(max_difference(turned.resized(33, 44), plain_turned.resized(33, 44)), 0);
+        EXPECT_EQ(max_difference(opened->turned(c.plan.quarter_turns + 1),
+                                 plain.turned(c.plan.quarter_turns + 1)), 0);
+    }
+}
+
+TEST_F(ReducedOpen, ViewSizesAreKeptWithoutTheFile) {
+    const QString file = saved("gone.jpg", gradient(1600, 1000));
+    const Picture::ViewPlan plan{1, QRect(100, 300, 600, 500), {{50, 80}}, {{120, 100}}};
+    const Picture plain_turned = Picture::open(file)->turned(1);
+    const Picture plain_cut = plain_turned.cut(100, 300, 700, 800);
+    const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan, &plan);
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_TRUE(QFile::remove(file));
+    const Picture turned = opened->turned(1);
+    EXPECT_LE(max_difference(turned.resized(50, 80), plain_turned.resized(50, 80)), 12);
+    EXPECT_LE(max_difference(turned.cut(100, 300, 700, 800).resized(120, 100),
+                             plain_cut.resized(120, 100)), 12);
 }
 
 TEST(PaintImage, SharesThePixelsYetNeverChangesUnderThePainter) {

@@ -214,11 +214,12 @@ protected:
 };
 
 TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
-    const PrepareRequest asked{file, 208, 180, 3, false};
+    const PrepareRequest asked{file, 208, 180, 3};
     const PrepareRequest others[] = {
-        {file, 300, 180, 3, false},  // another canvas
-        {file, 208, 180, 4, false},  // another size mode
-        {file, 208, 180, 3, true},   // turned or cut in the pass
+        {file, 300, 180, 3},  // another canvas
+        {file, 208, 180, 4},  // another size mode
+        {file, 208, 180, 3, 1},  // turned in the pass
+        {file, 208, 180, 3, 0, ::CropBox{0, 0, 100, 100}},  // cut in the pass
     };
     for (const PrepareRequest& other : others) {
         prepare_ahead().request(asked);
@@ -240,9 +241,9 @@ TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked
     const QString third = dir.filePath("c.jpg");
     ASSERT_TRUE(gradient(1200, 1600, 90).save(second));
     ASSERT_TRUE(gradient(800, 600, 150).save(third));
-    const PrepareRequest a{file, 208, 180, 3, false};
-    const PrepareRequest b{second, 208, 180, 3, false};
-    const PrepareRequest c{third, 208, 180, 3, false};
+    const PrepareRequest a{file, 208, 180, 3};
+    const PrepareRequest b{second, 208, 180, 3};
+    const PrepareRequest c{third, 208, 180, 3};
 
     // Both of an ordered request wait for their passes.
     prepare_ahead().request(std::vector{a, b});
@@ -276,7 +277,7 @@ TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write(bytes.left(bytes.size() / 2));
     damaged.close();
-    const PrepareRequest asked{file, 208, 180, 3, false};
+    const PrepareRequest asked{file, 208, 180, 3};
     prepare_ahead().request(asked);
     prepare_ahead().wait_idle();
     EXPECT_FALSE(prepare_ahead().take(asked).has_value());

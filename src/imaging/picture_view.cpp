@@ -1,0 +1,96 @@
+#include "imaging/picture_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+#include "imaging/pixel_access.h"
+
+namespace imaging {
+
+namespace {
+
+// The turned picture's size; a quarter turn either way exchanges width and height.
+QSize turned_size(QSize stored, int turns) { return turns % 2 == 1 ? stored.transposed() : stored; }
+
+int normal_turns(int quarter_turns_clockwise) { return ((quarter_turns_clockwise % 4) + 4) % 4; }
+
+// The size cut() gives for the box.
+QSize cut_size(const QRect& box) { return QSize(std::max(1, box.width()), std::max(1, box.height())); }
+
+// A coordinate of the full turned picture at the scale of the decoded one.
+int scaled(int coordinate, double scale) { return static_cast<int>(std::lround(coordinate * scale)); }
+
+}  // namespace
+
+// The second Lanczos of a size made from a larger one shrinks by 2 or more, so the softening of
+// the first does not show; the megapixels of the decode are resized once instead of once for
+// each size.
+std::vector<Picture> resizes_of(const Picture& decoded, const std::vector<QSize>& sizes) {
+    std::vector<std::size_t> largest_first(sizes.size());
+    std::iota(largest_first.begin(), largest_first.end(), std::size_t{0});
+    const auto area = [&](std::size_t i) { return std::int64_t{sizes[i].width()} * sizes[i].height(); };
+    std::stable_sort(largest_first.begin(), largest_first.end(),
+                     [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
+    std::vector<Picture> resizes(sizes.size());
+    for (std::size_t k = 0; k < largest_first.size(); ++k) {
+        const QSize size = sizes[largest_first[k]];
+        const Picture* from = &decoded;
+        for (std::size_t j = 0; j < k; ++j) {
+            const Picture& made = resizes[largest_first[j]];
+            if (made.width() >= 2 * size.width() && made.height() >= 2 * size.height() &&
+                made.width() < from->width())
+                from = &made;
+        }
+        resizes[largest_first[k]] = from->resized(size.width(), size.height());
+    }
+    return resizes;
+}
+
+QSize needed_for(QSize stored, const Picture::ViewPlan& plan) {
+    const int turns = normal_turns(plan.quarter_turns);
+    const QSize turned = turned_size(stored, turns);
+    // The largest scale, each way, that a size of the plan takes of the picture it sizes.
+    double sx = 0, sy = 0;
+    const auto take = [&](const std::vector<QSize>& sizes, QSize of) {
+        for (const QSize& size : sizes) {
+            sx = std::max(sx, size.width() / static_cast<double>(of.width()));
+            sy = std::max(sy, size.height() / static_cast<double>(of.height()));
+        }
+    };
+    take(plan.turned_sizes, turned);
+    if (plan.box) take(plan.cut_sizes, cut_size(*plan.box));
+    const QSize needed_turned(static_cast<int>(std::ceil(turned.width() * sx)),
+                              static_cast<int>(std::ceil(turned.height() * sy)));
+    return turned_size(needed_turned, turns).expandedTo(QSize(1, 1));
+}
+
+Picture for_view(const QString& path, QSize stored, const Picture& decoded,
+                 const Picture::ViewPlan& plan) {
+    const int turns = normal_turns(plan.quarter_turns);
+    const QSize full_turned = turned_size(stored, turns);
+    const Picture turned_pixels = decoded.turned(turns);
+    Picture turned = PixelAccess::undecoded(full_turned.width(), full_turned.height(), path,
+                                            resizes_of(turned_pixels, plan.turned_sizes), turns);
+    if (plan.box) {
+        // Cut at the scale of the decode: in full pixels the box lies at most half a decoded
+        // pixel off.
+        const QRect& box = *plan.box;
+        const double fx = turned_pixels.width() / static_cast<double>(full_turned.width());
+        const double fy = turned_pixels.height() / static_cast<double>(full_turned.height());
+        const Picture cut_pixels = turned_pixels.cut(
+            scaled(box.left(), fx), scaled(box.top(), fy), scaled(box.left() + box.width(), fx),
+            scaled(box.top() + box.height(), fy));
+        const QSize size = cut_size(box);
+        Picture cut = PixelAccess::undecoded(size.width(), size.height(), path,
+                                             resizes_of(cut_pixels, plan.cut_sizes), turns, box);
+        PixelAccess::add_view(turned, {0, box, std::move(cut)});
+    }
+    if (turns == 0) return turned;
+    Picture whole = PixelAccess::undecoded(stored.width(), stored.height(), path, {});
+    PixelAccess::add_view(whole, {turns, std::nullopt, std::move(turned)});
+    return whole;
+}
+
+}  // namespace imaging

@@ -1,0 +1,22 @@
+#pragma once
+// Inside the image layer only: the pictures a view asks for, made from the decoded pixels of a
+// file (decoded in full or at a reduced scale).
+#include <QSize>
+#include <vector>
+
+#include "imaging/picture.h"
+
+namespace imaging {
+
+// Each size of `sizes`, from `decoded` or from a larger one of them that is at least twice as
+// large each way.
+std::vector<Picture> resizes_of(const Picture& decoded, const std::vector<QSize>& sizes);
+
+// The size of a stored picture that a decode must cover for every size of the plan.
+QSize needed_for(QSize stored, const Picture::ViewPlan& plan);
+
+// The picture open_for_view gives, from `decoded`, for the file `path` of the `stored` size.
+Picture for_view(const QString& path, QSize stored, const Picture& decoded,
+                 const Picture::ViewPlan& plan);
+
+}  // namespace imaging
