@@ -66,26 +66,60 @@ QSize needed_for(QSize stored, const Picture::ViewPlan& plan) {
     return turned_size(needed_turned, turns).expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+// The box of the stored picture that a turn of `turns` takes to `box` of the turned picture
+// ([left, right) x [top, bottom) each way); `stored` is the stored picture's size.
+QRect stored_box(const QRect& box, int turns, QSize stored) {
+    const int l = box.left(), t = box.top(), r = box.left() + box.width(), b = box.top() + box.height();
+    const int w = stored.width(), h = stored.height();
+    switch (turns) {
+    case 1: return QRect(t, h - r, b - t, r - l);
+    case 2: return QRect(w - r, h - b, r - l, b - t);
+    case 3: return QRect(w - b, l, b - t, r - l);
+    default: return box;
+    }
+}
+
+// The sizes of the turned picture, as sizes of the stored one.
+std::vector<QSize> unturned(const std::vector<QSize>& sizes, int turns) {
+    std::vector<QSize> result;
+    for (const QSize& size : sizes) result.push_back(turned_size(size, turns));
+    return result;
+}
+
+// `pictures` of the stored picture, turned: a turn of the small resizes instead of the large
+// decode, the same pixels as a resize of the turned decode.
+std::vector<Picture> turned_all(std::vector<Picture> pictures, int turns) {
+    for (Picture& p : pictures) p = p.turned(turns);
+    return pictures;
+}
+
+}  // namespace
+
 Picture for_view(const QString& path, QSize stored, const Picture& decoded,
                  const Picture::ViewPlan& plan) {
+    // Everything is cut and resized in the stored picture's own coordinates and turned last.
     const int turns = normal_turns(plan.quarter_turns);
     const QSize full_turned = turned_size(stored, turns);
-    const Picture turned_pixels = decoded.turned(turns);
-    Picture turned = PixelAccess::undecoded(full_turned.width(), full_turned.height(), path,
-                                            resizes_of(turned_pixels, plan.turned_sizes), turns);
+    Picture turned = PixelAccess::undecoded(
+        full_turned.width(), full_turned.height(), path,
+        turned_all(resizes_of(decoded, unturned(plan.turned_sizes, turns)), turns), turns);
     if (plan.box) {
         // Cut at the scale of the decode: in full pixels the box lies at most half a decoded
         // pixel off.
-        const QRect& box = *plan.box;
-        const double fx = turned_pixels.width() / static_cast<double>(full_turned.width());
-        const double fy = turned_pixels.height() / static_cast<double>(full_turned.height());
-        const Picture cut_pixels = turned_pixels.cut(
+        const QRect box = stored_box(*plan.box, turns, stored);
+        const double fx = decoded.width() / static_cast<double>(stored.width());
+        const double fy = decoded.height() / static_cast<double>(stored.height());
+        const Picture cut_pixels = decoded.cut(
             scaled(box.left(), fx), scaled(box.top(), fy), scaled(box.left() + box.width(), fx),
             scaled(box.top() + box.height(), fy));
-        const QSize size = cut_size(box);
-        Picture cut = PixelAccess::undecoded(size.width(), size.height(), path,
-                                             resizes_of(cut_pixels, plan.cut_sizes), turns, box);
-        PixelAccess::add_view(turned, {0, box, std::move(cut)});
+        const QSize size = cut_size(*plan.box);
+        Picture cut = PixelAccess::undecoded(
+            size.width(), size.height(), path,
+            turned_all(resizes_of(cut_pixels, unturned(plan.cut_sizes, turns)), turns), turns,
+            plan.box);
+        PixelAccess::add_view(turned, {0, plan.box, std::move(cut)});
     }
     if (turns == 0) return turned;
     Picture whole = PixelAccess::undecoded(stored.width(), stored.height(), path, {});
