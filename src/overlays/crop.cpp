@@ -29,8 +29,8 @@ void resume_unless_stopped(Viewer& v) {
     if (v.still_mode == 0) v.incr = v.pre_incr;
 }
 
-// The end that is cut off the scroll: the display loop opens count1 again and starts a fresh
-// strip with it.
+// An accepted rectangle ends the scroll: the display loop opens count1 again, maps the rectangle
+// and cuts the picture, and starts a fresh strip with it.
 void hand_over_to_the_loop(Viewer& v) {
     v.count1disable = 1;
     v.outofimagescroll = 1;
