@@ -1,13 +1,13 @@
 #pragma once
 // Preparing the next picture while the current one scrolls. Opening a large file and resizing
 // it takes far longer than a frame, so a worker thread does it ahead: it opens the file and
-// keeps with its pixels the fitted picture and the display-size picture that the pass will
-// ask for. The worker only computes pictures from its inputs; the display pass takes the
-// result only when it was prepared from the very inputs the pass has now (path, canvas size,
-// size mode, whether the pass turns or cuts the picture) and the file is still the version it
-// was prepared from (same size, modification time and inode); otherwise the pass opens it as
-// it always does. A prepared resize is used only for exactly the size asked for and only by
-// the very pixels it was made from: a turned or cut picture is new pixels and resizes anew.
+// keeps with its pixels the fitted picture, the display-size picture and the thumbnail that
+// the pass will ask for, turned and cut as the pass turns and cuts it. The worker only computes
+// pictures from its inputs; the display pass takes the result only when it was prepared from
+// the very inputs the pass has now (path, canvas size, size mode, the turn and the crop) and the
+// file is still the version it was prepared from (same size, modification time and inode);
+// otherwise the pass opens it as it always does. A prepared resize is used only for exactly the
+// size asked for, of exactly the turn and the box it was made for.
 #include <QString>
 #include <chrono>
 #include <condition_variable>

@@ -38,8 +38,9 @@ public:
     // (black when the file no longer gives a picture of the stored size), so every size the
     // view will ask for belongs in `sizes_for`. Where every size needed is at most half the
     // stored one and the format can decode at a reduced scale (JPEG, WebP), the resizes are
-    // made from that reduced decode. A damaged file fails here as in open(). BMP files are
-    // opened as by open() followed by prepare_resized() for each size.
+    // made from that reduced decode; a size at most half of a larger one asked for (each way)
+    // is made from that one. A damaged file fails here as in open(). BMP files are opened as
+    // by open() followed by prepare_resized() for each size.
     using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
     static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
                                                  const void* context, QString* why = nullptr);
