@@ -12,15 +12,21 @@ namespace imaging {
 namespace {
 
 // The turned picture's size; a quarter turn either way exchanges width and height.
-QSize turned_size(QSize stored, int turns) { return turns % 2 == 1 ? stored.transposed() : stored; }
+QSize turned_size(QSize stored, int turns) {
+    return turns % 2 == 1 ? stored.transposed() : stored;
+}
 
 int normal_turns(int quarter_turns_clockwise) { return ((quarter_turns_clockwise % 4) + 4) % 4; }
 
 // The size cut() gives for the box.
-QSize cut_size(const QRect& box) { return QSize(std::max(1, box.width()), std::max(1, box.height())); }
+QSize cut_size(const QRect& box) {
+    return QSize(std::max(1, box.width()), std::max(1, box.height()));
+}
 
-// A coordinate of the full turned picture at the scale of the decoded one.
-int scaled(int coordinate, double scale) { return static_cast<int>(std::lround(coordinate * scale)); }
+// A coordinate of the full picture at the scale of the decoded one.
+int scaled(int coordinate, double scale) {
+    return static_cast<int>(std::lround(coordinate * scale));
+}
 
 }  // namespace
 
@@ -30,7 +36,9 @@ int scaled(int coordinate, double scale) { return static_cast<int>(std::lround(c
 std::vector<Picture> resizes_of(const Picture& decoded, const std::vector<QSize>& sizes) {
     std::vector<std::size_t> largest_first(sizes.size());
     std::iota(largest_first.begin(), largest_first.end(), std::size_t{0});
-    const auto area = [&](std::size_t i) { return std::int64_t{sizes[i].width()} * sizes[i].height(); };
+    const auto area = [&](std::size_t i) {
+        return std::int64_t{sizes[i].width()} * sizes[i].height();
+    };
     std::stable_sort(largest_first.begin(), largest_first.end(),
                      [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
     std::vector<Picture> resizes(sizes.size());
@@ -71,7 +79,8 @@ namespace {
 // The box of the stored picture that a turn of `turns` takes to `box` of the turned picture
 // ([left, right) x [top, bottom) each way); `stored` is the stored picture's size.
 QRect stored_box(const QRect& box, int turns, QSize stored) {
-    const int l = box.left(), t = box.top(), r = box.left() + box.width(), b = box.top() + box.height();
+    const int l = box.left(), t = box.top();
+    const int r = box.left() + box.width(), b = box.top() + box.height();
     const int w = stored.width(), h = stored.height();
     switch (turns) {
     case 1: return QRect(t, h - r, b - t, r - l);

@@ -1,5 +1,7 @@
 #include "overlays/thumbnail.h"
 
+#include <algorithm>
+
 #include "core/picture_item.h"
 #include "core/sizing.h"
 #include "core/viewer.h"
@@ -16,7 +18,8 @@ int cache_row_of(const viewer_state& s, int index) {
 }  // namespace
 
 void make_thumbnail(Viewer& v, const imaging::Picture& source) {
-    const QSize size = thumbnail_size(source.width(), source.height(), v.canvas_width, v.canvas_height);
+    const QSize size =
+        thumbnail_size(source.width(), source.height(), v.canvas_width, v.canvas_height);
     v.img4 = source.resized(size.width(), size.height());
     v.img4_data = make_drawable(v.img4);
     place_thumbnail(v);
