@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "core/scroll_engine.h"
 #include "core/sizing.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
@@ -204,4 +205,37 @@ TEST_F(SingleDisplay, WheelHandOverRestoresTheFormerSpeed) {
     EXPECT_EQ(v->incr, -4);
     EXPECT_EQ(v->wheel_incr, 0);
     EXPECT_EQ(v->wheel_incr_enabled, 0);
+}
+
+// Travelling down at -2, a wheel notch down that would carry the view past the end: the picture
+// stands in that frame and the next, which leaves the picture at -1; the end is held, the fitted
+// picture shown, and the next picture scrolls at -2 again.
+TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheFormerSpeed) {
+    v->incr = -2;
+    const long notch_frame = 1720;  // the view 3440 rows down; 3482 is the last before the end
+    std::vector<double> ys;
+    std::vector<int> incrs;
+    v->probes.on_frame = [&](double, double) {
+        ys.push_back(v->canvas->coords(v->can1)[1]);
+        incrs.push_back(v->incr);
+        if (static_cast<long>(ys.size()) == notch_frame) mouse_wheel(*v, -120);
+    };
+    show(600, 2400, 3);
+    ASSERT_EQ(static_cast<long>(ys.size()), notch_frame + 2);  // the overshoot and the leaving frame
+    EXPECT_EQ(ys[notch_frame - 1], -3440);
+    EXPECT_EQ(ys[notch_frame], -3440);
+    EXPECT_EQ(ys[notch_frame + 1], -3440);
+    EXPECT_EQ(incrs[notch_frame + 1], -1);
+    // Then the bottom end's pauses ran in full, with the fitted picture shown for the second.
+    EXPECT_EQ(pumps_with_scroll(), notch_frame + 2 + 89 + 1 + 89);
+    EXPECT_EQ(v->canvas->image(v->can1)->height(), 810);
+
+    ys.clear();
+    v->probes.on_frame = [&](double, double) {
+        ys.push_back(v->canvas->coords(v->can1)[1]);
+        if (ys.size() == 3) v->outofimagescroll = 1;
+    };
+    show(600, 2400, 3);
+    EXPECT_EQ(ys, (std::vector<double>{-2, -4, -6}));
+    EXPECT_EQ(v->incr, -2);
 }
