@@ -18,6 +18,13 @@ void draw_subwin_when_on(Viewer& v) {
     if (v.zentai_mode == 1) v.ops.create_subwin();
 }
 
+// A tall picture starts at the end the view comes from: its top at the top of the canvas, or,
+// travelling up, its bottom at the bottom. This is where the scroll engine takes the view to be.
+void place_for_direction(Viewer& v) {
+    const double top = v.incr > 0 ? -(v.img2.height() - v.canvas_height) : 0;
+    v.canvas->set_coords(v.can1, {static_cast<double>(v.canvas_width2), top});
+}
+
 }  // namespace
 
 void single_picture_display(Viewer& v) {
@@ -39,11 +46,12 @@ void single_picture_display(Viewer& v) {
 
     if (v.img2.height() > v.canvas_height + tall_picture_margin) {
         show_picture_item(v, v.img2, v.canvas_width2, 0);
-        // Travelling up starts from the bottom edge.
-        if (v.incr > 0) v.canvas->move(v.can1, 0, -(v.img2.height() - v.canvas_height));
+        place_for_direction(v);
         v.pump.pump();
         draw_subwin_when_on(v);
         sleeploop(v, tall_picture_lead_in);
+        // The direction may have turned during the pause; the view must still lie on the picture.
+        place_for_direction(v);
         run_scroll(v);
         return;
     }

@@ -54,6 +54,9 @@ struct Viewer : viewer_state {
     platform::Canvas* startup_canvas_zero = nullptr;
     bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
     int start_position = 0;  // start-up only: the position handed to the display loop
+    // The panel has had a container since start-up showed it. Until then a rebuild has nothing
+    // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
+    bool panel_made = false;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

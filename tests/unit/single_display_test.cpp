@@ -4,8 +4,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <vector>
 
+#include "core/scroll_engine.h"
 #include "core/sizing.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
@@ -24,6 +27,7 @@ struct PumpView {
     int item_width = 0, item_height = 0;
     int in_image_scroll = 0;
     int subwin_calls = 0;
+    double crop_height = 0;
 };
 
 }  // namespace
@@ -47,8 +51,10 @@ protected:
             }
             p.in_image_scroll = v->in_image_scroll;
             p.subwin_calls = subwin_calls;
+            p.crop_height = v->crop_height;
             pumps.push_back(p);
             if (n == end_at_pump) v->outofimagescroll = 1;
+            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
         };
     }
     void show(int w, int h, int mode) {
@@ -66,6 +72,7 @@ protected:
 
     std::vector<PumpView> pumps;
     long end_at_pump = -1;  // a handler ends the scroll at this pump
+    std::map<long, std::function<void()>> at_pump;  // further handlers by pump number
     int subwin_calls = 0;
 };
 
@@ -124,6 +131,44 @@ TEST_F(SingleDisplay, TallPictureScrollsAfterOneSecond) {
     EXPECT_EQ(v->in_image_scroll, 0);
 }
 
+// The direction turned while a tall picture waits to move: the scroll starts from the end that
+// the new direction comes from, and the view's position always matches the picture's.
+TEST_F(SingleDisplay, DirectionTurnedDuringTheLeadInStartsFromTheNewEnd) {
+    struct Case {
+        int incr;
+        std::function<void()> turn;
+        const char* what;
+    };
+    const Case cases[] = {
+        {-1, [this] { v->ops.scrollup2(); }, "e from -1"},
+        {1, [this] { v->ops.scrolldown2(); }, "d from +1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pumps.clear();
+        at_pump.clear();
+        v->outofimagescroll = 0;
+        v->incr = c.incr;
+        at_pump[v->pump.pumps() + 10] = c.turn;  // in the lead-in pause
+        long frames = 0;
+        v->probes.on_frame = [&frames](double, double) { ++frames; };
+        show(600, 2400, 3);
+        ASSERT_EQ(v->img2.height(), 4292);
+
+        // Every pump of the scroll that still shows the tall picture: its frames and the far
+        // end's hold.
+        long off_position = 0, out_of_view = 0;
+        for (const PumpView& p : pumps) {
+            if (p.in_image_scroll == 0 || p.item_height != 4292) continue;
+            if (p.crop_height != -p.item_xy[1]) ++off_position;
+            if (p.item_xy[1] >= v->canvas_height || p.item_xy[1] + p.item_height <= 0) ++out_of_view;
+        }
+        EXPECT_EQ(frames, 4292 - 810 + 1);  // the whole picture, one pixel a frame, and past its end
+        EXPECT_EQ(off_position, 0);
+        EXPECT_EQ(out_of_view, 0);
+    }
+}
+
 TEST_F(SingleDisplay, ShortPictureIsCentredInAWindowAndAtTheTopInFullScreen) {
     struct Case {
         int fullscreen;
@@ -160,4 +205,37 @@ TEST_F(SingleDisplay, WheelHandOverRestoresTheFormerSpeed) {
     EXPECT_EQ(v->incr, -4);
     EXPECT_EQ(v->wheel_incr, 0);
     EXPECT_EQ(v->wheel_incr_enabled, 0);
+}
+
+// Travelling down at -2, a wheel notch down that would carry the view past the end: the picture
+// stands in that frame and the next, which leaves the picture at -1; the end is held, the fitted
+// picture shown, and the next picture scrolls at -2 again.
+TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheFormerSpeed) {
+    v->incr = -2;
+    const long notch_frame = 1720;  // the view 3440 rows down; 3482 is the last before the end
+    std::vector<double> ys;
+    std::vector<int> incrs;
+    v->probes.on_frame = [&](double, double) {
+        ys.push_back(v->canvas->coords(v->can1)[1]);
+        incrs.push_back(v->incr);
+        if (static_cast<long>(ys.size()) == notch_frame) mouse_wheel(*v, -120);
+    };
+    show(600, 2400, 3);
+    ASSERT_EQ(static_cast<long>(ys.size()), notch_frame + 2);  // the overshoot and the leaving frame
+    EXPECT_EQ(ys[notch_frame - 1], -3440);
+    EXPECT_EQ(ys[notch_frame], -3440);
+    EXPECT_EQ(ys[notch_frame + 1], -3440);
+    EXPECT_EQ(incrs[notch_frame + 1], -1);
+    // Then the bottom end's pauses ran in full, with the fitted picture shown for the second.
+    EXPECT_EQ(pumps_with_scroll(), notch_frame + 2 + 89 + 1 + 89);
+    EXPECT_EQ(v->canvas->image(v->can1)->height(), 810);
+
+    ys.clear();
+    v->probes.on_frame = [&](double, double) {
+        ys.push_back(v->canvas->coords(v->can1)[1]);
+        if (ys.size() == 3) v->outofimagescroll = 1;
+    };
+    show(600, 2400, 3);
+    EXPECT_EQ(ys, (std::vector<double>{-2, -4, -6}));
+    EXPECT_EQ(v->incr, -2);
 }
