@@ -100,12 +100,12 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
 
     // One step forward: the next start then shows a picture other than the folder-only default (2).
     ASSERT_TRUE(press_key(*window, QStringLiteral("Down")));
-    // Escape only once the step shows, so that it is taken before the quit. The remembered
-    // position below is the verdict on the step, so this wait gives none.
-    wait_for_shot(*window, kStepTimeoutMs, [&](const QImage& shot) {
+    // The step must show well before the stream's own pace would bring the next picture, and
+    // Escape comes only then, so that the step is taken before the quit.
+    EXPECT_TRUE(wait_for_shot(*window, kStepTimeoutMs, [&](const QImage& shot) {
         const int now = picture_shown(shot);
         return now != 0 && now != first;
-    });
+    })) << "Down did not step to the next picture";
     ASSERT_TRUE(press_key(*window, QStringLiteral("Escape")));
     ASSERT_EQ(viewer.wait_for_exit(kExitTimeoutMs), std::optional<int>(0)) << viewer.output().toStdString();
 
