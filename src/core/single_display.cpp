@@ -20,8 +20,10 @@ void draw_subwin_when_on(Viewer& v) {
 
 }  // namespace
 
-void single_picture_display(Viewer& v) {
-    v.img2 = v.gazou[1].resized(v.xsize, v.ysize);
+bool single_picture_display(Viewer& v) {
+    std::optional<imaging::Picture> resized = v.gazou[1].resized(v.xsize, v.ysize);
+    if (!resized) return false;
+    v.img2 = std::move(*resized);
     v.pic_in_img2 = 1;
 
     // A wheel move that carried the last view past its end left its former speed here.
@@ -45,7 +47,7 @@ void single_picture_display(Viewer& v) {
         draw_subwin_when_on(v);
         sleeploop(v, tall_picture_lead_in);
         run_scroll(v);
-        return;
+        return true;
     }
 
     // Short pictures are shown whole whatever the size mode; in full screen at the top edge.
@@ -58,4 +60,5 @@ void single_picture_display(Viewer& v) {
     sleeploop(v, fitted_picture_hold);
     // A standing view keeps the picture until a handler ends the scroll.
     if (v.incr == 0) run_scroll(v);
+    return true;
 }
