@@ -43,8 +43,12 @@ void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Wa
         }
         const PictureSizes s = picture_sizes(picture->width(), picture->height(), canvas.width,
                                              canvas.height, display_size_mode);
-        imaging::Picture display = picture->resized(s.xsize, s.ysize);
-        imaging::Picture fitted = picture->resized(s.fitted_width, s.fitted_height);
+        std::optional<imaging::Picture> display = picture->resized(s.xsize, s.ysize);
+        std::optional<imaging::Picture> fitted = picture->resized(s.fitted_width, s.fitted_height);
+        if (!display || !fitted) {
+            state.SkipWithError("can't be resized");
+            return;
+        }
         benchmark::DoNotOptimize(display);
         benchmark::DoNotOptimize(fitted);
         state.counters["megapixels"] = picture->width() * static_cast<double>(picture->height()) / 1e6;

@@ -2,11 +2,9 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 
 #include "core/sizing.h"
@@ -24,18 +22,6 @@ void lower_own_priority() {
 }
 
 }  // namespace
-
-std::optional<FileIdentity> file_identity(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    FileIdentity id;
-    id.size = info.st_size;
-    id.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                     info.st_mtim.tv_nsec;
-    id.inode = info.st_ino;
-    id.device = info.st_dev;
-    return id;
-}
 
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     if (r.turned_or_cut) return imaging::Picture::open(r.path);
@@ -104,7 +90,7 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
     lock.unlock();
     // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
-    if (!(done.request == r) || file_identity(r.path) != done.identity) return std::nullopt;
+    if (!(done.request == r) || imaging::file_identity(r.path) != done.identity) return std::nullopt;
     lock.lock();
     taken_ += 1;
     return std::move(done.picture);
@@ -172,11 +158,11 @@ void PrepareAhead::run() {
         dropped.clear();
 
         std::optional<Done> result;
-        const std::optional<FileIdentity> before = file_identity(r.path);
+        const std::optional<imaging::FileIdentity> before = imaging::file_identity(r.path);
         if (before) {
             std::optional<imaging::Picture> picture = prepare_picture(r);
             // Changed while it was read: what was read may be neither version.
-            if (picture && file_identity(r.path) == before)
+            if (picture && imaging::file_identity(r.path) == before)
                 result = Done{r, *before, std::move(*picture)};
         }
         // Decoding leaves freed memory in the heap; hand it back while nothing waits for us.

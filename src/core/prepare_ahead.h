@@ -5,30 +5,20 @@
 // ask for. The worker only computes pictures from its inputs; the display pass takes the
 // result only when it was prepared from the very inputs the pass has now (path, canvas size,
 // size mode, whether the pass turns or cuts the picture) and the file is still the version it
-// was prepared from (same size, modification time and inode); otherwise the pass opens it as
+// was prepared from (same size, modification time, inode and device); otherwise the pass opens it as
 // it always does. A prepared resize is used only for exactly the size asked for and only by
 // the very pixels it was made from: a turned or cut picture is new pixels and resizes anew.
 #include <QString>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "imaging/file_identity.h"
 #include "imaging/picture.h"
-
-// What tells one version of a file from another.
-struct FileIdentity {
-    std::int64_t size = 0;
-    std::int64_t modified_ns = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> file_identity(const QString& path);
 
 // What a preparation is computed from.
 struct PrepareRequest {
@@ -75,7 +65,7 @@ public:
 private:
     struct Done {
         PrepareRequest request;
-        FileIdentity identity;
+        imaging::FileIdentity identity;
         imaging::Picture picture;
     };
     void run();

@@ -27,8 +27,10 @@ void place_for_direction(Viewer& v) {
 
 }  // namespace
 
-void single_picture_display(Viewer& v) {
-    v.img2 = v.gazou[1].resized(v.xsize, v.ysize);
+bool single_picture_display(Viewer& v) {
+    std::optional<imaging::Picture> resized = v.gazou[1].resized(v.xsize, v.ysize);
+    if (!resized) return false;
+    v.img2 = std::move(*resized);
     v.pic_in_img2 = 1;
 
     // A wheel move that carried the last view past its end left its former speed here.
@@ -53,7 +55,7 @@ void single_picture_display(Viewer& v) {
         // The direction may have turned during the pause; the view must still lie on the picture.
         place_for_direction(v);
         run_scroll(v);
-        return;
+        return true;
     }
 
     // Short pictures are shown whole whatever the size mode; in full screen at the top edge.
@@ -66,4 +68,5 @@ void single_picture_display(Viewer& v) {
     sleeploop(v, fitted_picture_hold);
     // A standing view keeps the picture until a handler ends the scroll.
     if (v.incr == 0) run_scroll(v);
+    return true;
 }

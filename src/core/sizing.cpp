@@ -73,7 +73,7 @@ PictureSizes picture_sizes(int w, int h, int canvas_width, int canvas_height, in
     return s;
 }
 
-void compute_fitted(Viewer& v) {
+bool compute_fitted(Viewer& v) {
     const imaging::Picture& work = v.gazou[1];
     PictureSizes s;
     s.ysize = v.ysize;
@@ -82,12 +82,13 @@ void compute_fitted(Viewer& v) {
     v.xsize = s.xsize;
     v.ysize = s.ysize;
 
-    // The picture layer answers a failed resize with a black picture of the size asked for, so
-    // a wrong size is the only failure left to see here.
-    v.img3 = work.resized(s.fitted_width, s.fitted_height);
-    if (v.img3.width() != s.fitted_width || v.img3.height() != s.fitted_height)
-        v.img3 = work.resized(std::max(1, s.fitted_width - 1), std::max(1, s.fitted_height - 1));
+    std::optional<imaging::Picture> fitted = work.resized(s.fitted_width, s.fitted_height);
+    if (!fitted)
+        fitted = work.resized(std::max(1, s.fitted_width - 1), std::max(1, s.fitted_height - 1));
+    if (!fitted) return false;
+    v.img3 = std::move(*fitted);
     v.canvas_width3 = static_cast<int>((v.canvas_width - v.img3.width()) / 2.0);
+    return true;
 }
 
 void compute_display_size(Viewer& v) {

@@ -23,7 +23,9 @@ void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode);
 // Both parts in their order, for a w x h picture.
 PictureSizes picture_sizes(int w, int h, int canvas_width, int canvas_height, int mode);
 
-// From the working copy gazou[1]: warusize, xsize, img3, canvas_width3, and in mode 4 ysize.
-void compute_fitted(Viewer& v);
+// From the working copy gazou[1]: warusize, xsize, img3, canvas_width3, and in mode 4 ysize. A
+// failed resize to the fitted size is made once more at one pixel less in each direction; false
+// when that fails too (img3 and canvas_width3 are then left as they were).
+[[nodiscard]] bool compute_fitted(Viewer& v);
 // xsize and ysize of size modes 1 to 3 (mode 4 was done by compute_fitted).
 void compute_display_size(Viewer& v);

@@ -27,10 +27,12 @@ struct StripCourse {
 
 // The next strip after `old`, with `picture` (already at display size) as the newest picture,
 // for a picture canvas of canvas_width x canvas_height. No canvas is touched. Fields that a
-// new strip does not set (img2_border, previous_img1) carry over from `old`.
-Strip build_strip(const Strip& old, const imaging::Picture& picture, StripCourse course,
-                  int canvas_width, int canvas_height);
+// new strip does not set (img2_border, previous_img1) carry over from `old`. Nothing when the
+// pixels of `old` or `picture` can't be had.
+std::optional<Strip> build_strip(const Strip& old, const imaging::Picture& picture,
+                                 StripCourse course, int canvas_width, int canvas_height);
 
 // The SEQ step of a display pass: joins gazou[1] at (xsize, ysize) into img2, places it and runs
-// the scroll; returns when the scroll has ended.
-void compose_strip(Viewer& v);
+// the scroll; returns when the scroll has ended. false, with the strip and the canvas as they
+// were, when the picture at that size can't be had.
+[[nodiscard]] bool compose_strip(Viewer& v);

@@ -31,7 +31,8 @@ struct ProcessControl {
 struct Probes {
     // Every scroll frame, right after its wait: the slot it waited for and the clock then.
     std::function<void(double slot, double now)> on_frame;
-    // Every display-loop pass, once the picture of the new view is open.
+    // Every display-loop pass, once the picture of the new view is open (once more for each
+    // picture skipped because its file changed before the view was built).
     std::function<void()> on_view_opened;
 };
 

@@ -3,6 +3,7 @@
 // before open() answers (open_for_sizes: in full or at the reduced scale it decodes at).
 #include "imaging/bmp_reading.h"
 #include "imaging/failure.h"
+#include "imaging/file_identity.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
 #include "imaging/pixel_access.h"
@@ -114,6 +115,13 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         fail(why, QStringLiteral("not a picture in a supported format"));
         return std::nullopt;
     }
+    // The version of the file that the prepared sizes are made from; a later decode of the full
+    // pixels must find the same.
+    const std::optional<FileIdentity> identity = file_identity(path);
+    if (!identity) {
+        fail(why, QStringLiteral("can't read the file"));
+        return std::nullopt;
+    }
     try {
         const vips::VImage image = load(loader, file_name);
         // Only the header has been read so far.
@@ -130,8 +138,18 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         const std::optional<vips::VImage> reduced = reduced_load(loader, file_name, image, needed);
         const Picture decoded = decode(reduced ? *reduced : image);
         std::vector<Picture> prepared;
-        for (const QSize& size : sizes) prepared.push_back(decoded.resized(size.width(), size.height()));
-        return PixelAccess::undecoded(image.width(), image.height(), path, std::move(prepared));
+        for (const QSize& size : sizes) {
+            std::optional<Picture> resized = decoded.resized(size.width(), size.height(), why);
+            if (!resized) return std::nullopt;
+            prepared.push_back(std::move(*resized));
+        }
+        // Changed while it was read: what was read may be neither version.
+        if (file_identity(path) != identity) {
+            fail(why, QStringLiteral("the file changed while it was read"));
+            return std::nullopt;
+        }
+        return PixelAccess::undecoded(image.width(), image.height(), path, *identity,
+                                      std::move(prepared));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QString::fromUtf8(error.what()).trimmed());
@@ -165,7 +183,7 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
         std::optional<Picture> picture = open_bmp(path, why);
         if (picture && sizes_for) {
             for (const QSize& size : sizes_for(picture->width(), picture->height(), context))
-                picture->prepare_resized(size.width(), size.height());
+                if (!picture->prepare_resized(size.width(), size.height(), why)) return std::nullopt;
         }
         return picture;
     }

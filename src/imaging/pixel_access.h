@@ -1,5 +1,6 @@
 #pragma once
 // Inside the image layer only: building pictures from raw pixel buffers.
+#include "imaging/file_identity.h"
 #include "imaging/picture.h"
 
 namespace imaging {
@@ -14,8 +15,11 @@ public:
     static Buffer adopt_library_memory(void* data);
     // No rows: for a picture whose full pixels are still in `source`.
     static Buffer allocate_unset();
+    // A picture of the stored size that holds only `prepared`; its full pixels are decoded from
+    // `source` when needed, and only while the file still has `identity`, which it had when
+    // `prepared` was made.
     static Picture undecoded(int width, int height, const QString& source,
-                             std::vector<Picture> prepared);
+                             const FileIdentity& identity, std::vector<Picture> prepared);
     static Picture make(int width, int height, Buffer data) {
         return Picture(width, height, std::move(data));
     }

@@ -222,7 +222,7 @@ TEST_F(ImagingFiles, CmykJpegOpensAsRgb) {
 
 TEST_F(ImagingFiles, BmpIsKnownByItsContent) {
     // Qt reads BMP: the libvips loader for it stays blocked.
-    const QString file = write("really-a-bmp.png", encoded(gradient_picture().to_qimage(), "BMP"));
+    const QString file = write("really-a-bmp.png", encoded(gradient_picture().to_qimage().value(), "BMP"));
     const Picture picture = open_ok(file);
     ASSERT_EQ(picture.width(), 4 * block_pixels);
     EXPECT_EQ(at(picture, picture.width() - 1, picture.height() - 1), (Rgb{180, 160, 90}));
@@ -326,7 +326,8 @@ TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
     for (Picture& result : results) {
         workers.emplace_back([&result, file] {
             for (int round = 0; round < 10; ++round) {
-                result = Picture::open(file).value_or(Picture()).resized(7, 5).turned(1);
+                const std::optional<Picture> small = Picture::open(file).value_or(Picture()).resized(7, 5);
+                result = small ? small->turned(1).value_or(Picture()) : Picture();
             }
         });
     }

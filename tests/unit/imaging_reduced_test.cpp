@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,13 +80,13 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
         const std::optional<Picture> plain = Picture::open(file);
         ASSERT_TRUE(plain.has_value());
         for (const QSize& size : c.sizes) {
-            const Picture fast = opened->resized(size.width(), size.height());
-            const Picture slow = plain->resized(size.width(), size.height());
+            const Picture fast = opened->resized(size.width(), size.height()).value();
+            const Picture slow = plain->resized(size.width(), size.height()).value();
             EXPECT_LE(max_difference(fast, slow), c.tolerance) << size.width() << "x" << size.height();
         }
         // Anything else needs the full pixels: they are the file's, exactly.
-        EXPECT_EQ(max_difference(opened->cut(0, 0, 1600, 1000), *plain), 0);
-        EXPECT_EQ(max_difference(opened->resized(300, 300), plain->resized(300, 300)), 0);
+        EXPECT_EQ(max_difference(opened->cut(0, 0, 1600, 1000).value(), *plain), 0);
+        EXPECT_EQ(max_difference(opened->resized(300, 300).value(), plain->resized(300, 300).value()), 0);
     }
 }
 
@@ -102,21 +104,96 @@ TEST_F(ReducedOpen, DamagedFilesFailEvenWhenOnlyAReducedDecodeIsMade) {
     }
 }
 
+// Everything that needs the full pixels of a picture, each saying whether it gave a result.
+struct FullPixelUse {
+    const char* name;
+    bool (*use)(const Picture& picture, const QString& folder);
+};
+const FullPixelUse full_pixel_uses[] = {
+    {"resized to another size",
+     [](const Picture& p, const QString&) { return p.resized(200, 150).has_value(); }},
+    {"resized to its own size",
+     [](const Picture& p, const QString&) { return p.resized(400, 300).has_value(); }},
+    {"cut", [](const Picture& p, const QString&) { return p.cut(0, 0, 400, 300).has_value(); }},
+    {"turned", [](const Picture& p, const QString&) { return p.turned(1).has_value(); }},
+    {"pasted", [](const Picture& p, const QString&) { return Picture::black(400, 300).paste(p, 0, 0); }},
+    {"pasted into",
+     [](const Picture& p, const QString&) { return Picture(p).paste(Picture::black(9, 9), 0, 0); }},
+    {"to_qimage", [](const Picture& p, const QString&) { return p.to_qimage().has_value(); }},
+    {"to_paint_image", [](const Picture& p, const QString&) { return p.to_paint_image().has_value(); }},
+    {"saved",
+     [](const Picture& p, const QString& folder) {
+         const QString file = folder + "/saved.png";
+         const bool saved = p.save(file);
+         EXPECT_EQ(saved, QFile::exists(file)) << "a failed save wrote a file";
+         QFile::remove(file);
+         return saved;
+     }},
+};
+
 TEST_F(ReducedOpen, OnlyThePreparedSizesStayInMemory) {
-    // The full pixels of a picture opened for sizes come from the file again when asked for:
-    // with the file gone they are black, while the prepared sizes are still the picture's.
+    // The full pixels of a picture opened for sizes are read from the file again when they are
+    // needed; the prepared sizes are taken without that.
     for (const char* name : {"kept.png", "kept.jpg"}) {
         SCOPED_TRACE(name);
         const QString file = saved(name, gradient(400, 300));
         const std::vector<QSize> sizes{{300, 225}};  // above half: no reduced decode
         const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
         ASSERT_TRUE(opened.has_value());
-        const Picture plain_resize = Picture::open(file)->resized(300, 225);
-        ASSERT_TRUE(QFile::remove(file));
-        EXPECT_EQ(max_difference(opened->resized(300, 225), plain_resize), 0);
-        const Picture full = opened->cut(0, 0, 400, 300);
-        EXPECT_EQ(max_difference(full, Picture::black(400, 300)), 0);
+        const Picture plain = *Picture::open(file);
+        EXPECT_EQ(max_difference(opened->resized(300, 225).value(), plain.resized(300, 225).value()),
+                  0);
+        EXPECT_FALSE(opened->has_pixels());
+        for (const FullPixelUse& u : full_pixel_uses) {
+            SCOPED_TRACE(u.name);
+            EXPECT_TRUE(u.use(Picture::open_for_sizes(file, asked_sizes, &sizes).value(), dir.path()));
+        }
+        EXPECT_EQ(max_difference(opened->cut(0, 0, 400, 300).value(), plain), 0);
+        EXPECT_TRUE(opened->has_pixels());
     }
+}
+
+TEST_F(ReducedOpen, AFileGoneOrReplacedSinceTheOpenGivesNoOtherPixels) {
+    // Replaced by another picture of the same size, whose pixels would pass for the opened
+    // one's; or gone. Either way only the prepared sizes are still the opened picture's.
+    const std::vector<QSize> sizes{{300, 225}};
+    const auto remove = [](const QString& file) { return QFile::remove(file); };
+    const auto replace = [](const QString& file) { return gradient(400, 300, 20).save(file); };
+    const std::pair<const char*, std::function<bool(const QString&)>> changes[] = {
+        {"removed", remove}, {"replaced", replace}};
+    for (const char* name : {"p.png", "p.jpg"}) {
+        for (const auto& [change_name, change] : changes) {
+            SCOPED_TRACE(testing::Message() << name << " " << change_name);
+            const QString file = saved(name, gradient(400, 300));
+            const Picture kept = Picture::open(file)->resized(300, 225).value();
+            std::vector<Picture> opened;
+            for (std::size_t i = 0; i < std::size(full_pixel_uses); ++i)
+                opened.push_back(Picture::open_for_sizes(file, asked_sizes, &sizes).value());
+            ASSERT_TRUE(change(file));
+            for (std::size_t i = 0; i < opened.size(); ++i) {
+                SCOPED_TRACE(full_pixel_uses[i].name);
+                EXPECT_FALSE(full_pixel_uses[i].use(opened[i], dir.path()));
+                QString why;
+                EXPECT_FALSE(opened[i].resized(200, 150, &why).has_value());
+                EXPECT_FALSE(why.isEmpty());
+                // Asked again, it fails again rather than taking what is in the file now.
+                EXPECT_FALSE(opened[i].cut(0, 0, 400, 300).has_value());
+                EXPECT_EQ(max_difference(opened[i].resized(300, 225).value(), kept), 0);
+            }
+        }
+    }
+}
+
+TEST_F(ReducedOpen, AFailedSaveLeavesTheFileItWouldReplace) {
+    const std::vector<QSize> sizes{{100, 75}};
+    const QString file = saved("gone.png", gradient(400, 300));
+    const Picture opened = Picture::open_for_sizes(file, asked_sizes, &sizes).value();
+    ASSERT_TRUE(QFile::remove(file));
+    const QString target = saved("target.png", Picture::black(5, 5));
+    QString why;
+    EXPECT_FALSE(opened.save(target, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(Picture::open(target)->width(), 5);
 }
 
 TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
@@ -124,26 +201,26 @@ TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
     const std::vector<QSize> sizes{{100, 75}};
     std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
     ASSERT_TRUE(opened.has_value());
-    const Picture before = opened->resized(100, 75);
-    opened->paste(Picture::black(400, 300), 0, 0);
-    const Picture after = opened->resized(100, 75);
+    const Picture before = opened->resized(100, 75).value();
+    ASSERT_TRUE(opened->paste(Picture::black(400, 300), 0, 0));
+    const Picture after = opened->resized(100, 75).value();
     EXPECT_EQ(after.red(10, 10), 0);
     EXPECT_NE(before.red(90, 10), 0);
 }
 
 TEST(PaintImage, SharesThePixelsYetNeverChangesUnderThePainter) {
     Picture picture = gradient(301, 7);  // a row of 903 bytes: no 4-byte alignment
-    const QImage painted = picture.to_paint_image();
-    EXPECT_EQ(painted, picture.to_qimage());
-    EXPECT_EQ(painted.constBits(), picture.to_paint_image().constBits());  // no copy made
-    const QImage expected = picture.to_qimage();
-    picture.paste(Picture::black(301, 7), 0, 0);  // the picture copies before it changes
+    const QImage painted = picture.to_paint_image().value();
+    EXPECT_EQ(painted, picture.to_qimage().value());
+    EXPECT_EQ(painted.constBits(), picture.to_paint_image()->constBits());  // no copy made
+    const QImage expected = picture.to_qimage().value();
+    ASSERT_TRUE(picture.paste(Picture::black(301, 7), 0, 0));  // the picture copies before it changes
     EXPECT_EQ(painted, expected);
     picture = Picture();  // the image keeps the pixels alive
     EXPECT_EQ(painted, expected);
 
     Picture source = gradient(4, 4);
-    QImage written = source.to_paint_image();
+    QImage written = source.to_paint_image().value();
     written.setPixel(0, 0, qRgb(1, 2, 3));  // writes to a copy, never to the picture
     EXPECT_EQ(source.red(0, 0), 0);
     EXPECT_EQ(written.pixel(0, 0), qRgb(1, 2, 3));

@@ -60,9 +60,9 @@ protected:
     void show(int w, int h, int mode) {
         v->gazou[1] = solid(w, h, Qt::red);
         v->mode = mode;
-        compute_fitted(*v);
+        ASSERT_TRUE(compute_fitted(*v));
         compute_display_size(*v);
-        single_picture_display(*v);
+        ASSERT_TRUE(single_picture_display(*v));
     }
     int pumps_with_scroll() const {
         int n = 0;

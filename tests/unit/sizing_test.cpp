@@ -82,7 +82,7 @@ TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
     v->gazou[1] = solid(600, 2400, QColor(200, 30, 40));
     v->mode = 3;
     v->ysize = 77;  // from the last picture
-    compute_fitted(*v);
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_EQ(v->xsize, 1073);
     EXPECT_EQ(v->ysize, 77);
     ASSERT_EQ(v->img3.width(), 202);
@@ -99,7 +99,7 @@ TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
 TEST_F(SizingViewer, ModeFourTakesTheFittedSizeAtTheFittedStep) {
     v->gazou[1] = solid(600, 2400, Qt::green);
     v->mode = 4;
-    compute_fitted(*v);
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_EQ(v->xsize, 202);
     EXPECT_EQ(v->ysize, 810);
     compute_display_size(*v);  // nothing left to do in mode 4
@@ -110,7 +110,7 @@ TEST_F(SizingViewer, ModeFourTakesTheFittedSizeAtTheFittedStep) {
 TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
     v->gazou[1] = solid(3000, 2000, Qt::blue);
     v->mode = 1;
-    compute_fitted(*v);
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_DOUBLE_EQ(v->warusize, 3000.0 / 1073);
     compute_display_size(*v);
     EXPECT_EQ(v->xsize, 1073);
@@ -120,11 +120,47 @@ TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
 TEST_F(SizingViewer, HairlinePictureIsFittedOnePixelHigh) {
     v->gazou[1] = solid(5000, 1, Qt::white);
     v->mode = 3;
-    compute_fitted(*v);
+    ASSERT_TRUE(compute_fitted(*v));
     compute_display_size(*v);
     EXPECT_EQ(v->img3.width(), 1073);
     EXPECT_EQ(v->img3.height(), 1);
     EXPECT_EQ(v->xsize, 1073);
     EXPECT_EQ(v->ysize, 1);
-    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize).height(), 1);
+    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize)->height(), 1);
+}
+
+// A resize fails for real when the pixels it needs are gone: a picture opened for a few sizes
+// whose file has been removed since can be resized only to those sizes.
+TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
+    struct Case {
+        std::vector<QSize> prepared;
+        QSize img3;  // empty: compute_fitted fails
+    };
+    const Case cases[] = {
+        {{{1073, 804}}, {1073, 804}},  // the fitted size itself
+        {{{1072, 803}}, {1072, 803}},  // only the retry's size
+        {{{500, 400}}, {}},            // neither
+    };
+    const auto prepared_sizes = [](int, int, const void* context) {
+        return *static_cast<const std::vector<QSize>*>(context);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.img3.width());
+        ASSERT_TRUE(solid(800, 600, QColor(200, 30, 40)).save(path("p.png")));
+        v->gazou[1] = imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
+        ASSERT_TRUE(QFile::remove(path("p.png")));
+        v->img3 = solid(7, 7, Qt::blue);
+        v->canvas_width3 = -1;
+        v->mode = 3;
+        EXPECT_EQ(compute_fitted(*v), !c.img3.isEmpty());
+        if (c.img3.isEmpty()) {
+            EXPECT_EQ(v->img3.width(), 7);  // as it was
+            EXPECT_EQ(v->canvas_width3, -1);
+            continue;
+        }
+        ASSERT_EQ(v->img3.width(), c.img3.width());
+        ASSERT_EQ(v->img3.height(), c.img3.height());
+        EXPECT_EQ(v->canvas_width3, (cw - c.img3.width()) / 2);
+        EXPECT_EQ(v->img3.red(c.img3.width() / 2, c.img3.height() / 2), 200);  // the picture, not black
+    }
 }

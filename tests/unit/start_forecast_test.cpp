@@ -66,8 +66,8 @@ protected:
         display_pass(*v);
         taken_in_first_pass = prepare_ahead().taken() - taken_before;
         FirstPass first{v->count1,        v->xsize,           v->ysize,
-                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage(),
-                        v->img3.to_qimage()};
+                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage().value(),
+                        v->img3.to_qimage().value()};
         display_pass(*v);
         taken_in_second_pass = prepare_ahead().taken() - taken_before - taken_in_first_pass;
         first.second_count1 = v->count1;

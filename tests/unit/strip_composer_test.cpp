@@ -35,7 +35,7 @@ void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor c
 
 Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
             bool new_strip = false, int width = cw) {
-    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch);
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch).value();
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ TEST(StripComposer, SinglePictureIsWidenedToTheCanvasBeforeTheJoin) {
 TEST(StripComposer, KeptPartStaysAtTheLeftWhenTheCanvasWidthChanged) {
     Strip old;
     old.img2 = solid(1200, 1000, red);
-    old.img2.paste(solid(600, 1000, green), 600, 0);
+    ASSERT_TRUE(old.img2.paste(solid(600, 1000, green), 600, 0));
     old.border = 1000;
     old.pic_in_img2 = 2;
 
@@ -200,7 +200,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     v->zentai_mode = 1;
     v->outofimagescroll = 1;
 
-    compose_strip(*v);
+    ASSERT_TRUE(compose_strip(*v));
     EXPECT_EQ(v->img2.height(), 1500 + 810);
     EXPECT_EQ(v->img2_border, 1500);
     EXPECT_EQ(v->crop_height, 690);
@@ -223,7 +223,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     v->renzokuinit = 1;
     v->incr = up;
     v->ysize = 1000;
-    compose_strip(*v);
+    ASSERT_TRUE(compose_strip(*v));
     EXPECT_EQ(v->img2.height(), 1000);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -190}));  // bottom in view
     EXPECT_EQ(v->previous_incr, up);
