@@ -25,7 +25,7 @@ TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
 }
 
 // Start-up reads vertical_folder.txt; the position it leaves in count1 is the one before the
-// first picture shown (the display loop steps once).
+// first picture shown (the display loop steps once). Each case starts a new viewer.
 TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
     struct Case {
         const char* name;
@@ -40,6 +40,7 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
         {"folder and line end only", "@\n", true, "pics", 1},
         {"position 1", "@\n1", true, "pics", 1},
         {"position 5", "@\n5", true, "pics", 4},
+        {"position 11 of 10", "@\n11", true, "pics", 10},  // the first step wraps to 1
         {"position 12 of 10", "@\n12", true, "pics", 0},
         {"blanks and sign", "@\n +7 \n", true, "pics", 6},
         {"position 0", "@\n0", true, "pics", 1},
@@ -60,12 +61,10 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
         content.replace("gone", path("gone").toUtf8());
         if (c.write_file) write("vertical_folder.txt", content);
 
-        v->cwd = work.path();
-        v->setprevfolder = 1;
-        v->start_position = 0;
-        v->ops.read_folder_file();
-        v->ops.readfile();
-        v->count1 = v->start_position > v->count ? 0 : v->start_position;
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        startup(*v);
 
         EXPECT_EQ(v->filepath, path(c.folder));
         EXPECT_EQ(v->write_folder_path, v->filepath);

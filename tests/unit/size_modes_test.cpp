@@ -47,6 +47,18 @@ TEST_F(SizeModes, ChoosingAModeShowsThePictureInViewAgain) {
     }
 }
 
+// In SEQ mode the picture shown afresh is the one under the middle of the view: early in a joined
+// strip the one before (the one after when travelling up), not the newest of the strip.
+TEST_F(SizeModes, EarlyInAJoinedStripTheModeShowsThePictureInTheMiddleAgain) {
+    start(4);
+    v->renzokumode = 1;
+    for (const auto& [incr, in_middle] : {std::pair{-1, 2}, std::pair{1, 4}}) {
+        v->incr = incr;
+        EXPECT_EQ(shown_after(3, [this] { mode4_2(*v); }, frames_into_kept_band), in_middle)
+            << "incr " << incr;
+    }
+}
+
 TEST_F(SizeModes, ShuffleOnAndOffKeepsTheIndexAndTheShuffledOrder) {
     start(4);
     v->count1 = 3;
