@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/virtual_clock.h"
+
 namespace {
 
 TEST(PlatformClock, VirtualWaitLandsJustPastTheDeadline) {
