@@ -1,18 +1,19 @@
 # The two commands users need:
 #   make run    install what is missing, build, and start the viewer from this folder
 #   make test   install what is missing (test tools too), build, run every test
+# The test build treats compiler warnings as errors; `make run` only shows them.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps test-deps unit e2e bench clean
 
 run: deps
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	./$(BUILD)/zelvane
 
 test: test-deps
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON >/dev/null
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory unit e2e
 
