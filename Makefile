@@ -17,8 +17,9 @@ test: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory unit e2e
 
+# Every unit test runs in its own process, as many at once as there are cores.
 unit:
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/unit/unit_tests
+	ctest --test-dir $(BUILD) -L unit -j $(JOBS) --output-on-failure
 
 e2e:
 	tests/e2e/run $(BUILD)
