@@ -5,7 +5,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps test-deps unit e2e bench clean
+.PHONY: run test build deps test-deps unit e2e bench test-asan clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -32,6 +32,15 @@ test-deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer in their own folder:
+# a memory error, a leak or undefined behaviour fails the test it happens in.
+ASAN_BUILD ?= build-asan
+test-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DZELVANE_TESTS=ON -DZELVANE_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/leaks.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) -L unit -j $(JOBS) --output-on-failure
 
 # Benchmarks, built optimised in their own folder: the stream on a folder of real photographs,
 # the preparation of each picture, and the listing of a large folder.
