@@ -12,8 +12,8 @@
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/picture_list.h"
-#include "platform/choosers.h"
 #include "platform/clock.h"
+#include "support/scripted_choosers.h"
 
 namespace {
 

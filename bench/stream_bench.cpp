@@ -30,8 +30,8 @@
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "pictures/settings_files.h"
-#include "platform/choosers.h"
 #include "platform/clock.h"
+#include "support/scripted_choosers.h"
 #include "stream_recorder.h"
 
 namespace {

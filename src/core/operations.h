@@ -23,6 +23,7 @@ struct Operations {
     Operation read_language_file, read_folder_file;  // start-up's settings reads
     Operation prepare_first_pictures;  // during the splash: prepares the pictures shown first
     Operation readfile, select_image, go_exception, directory3;
+    Operation shuffle;  // a new random order of the entries in randomname
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
     Operation getout, getout2, quitprogram;
     // Control panel and steering

@@ -3,7 +3,6 @@
 #include "core/strip_position.h"
 #include "core/viewer.h"
 #include "panel/panel_refresh.h"
-#include "pictures/picture_list.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void mode4_2(Viewer& v) { choose_mode_by_key(v, 4); }
 
 void randomize(Viewer& v) {
     if (v.randomorder == 0) {
-        shuffle(v);
+        v.ops.shuffle();
         v.randomorder = 1;
     } else {
         // The shuffled order is kept: only the order that positions index changes.

@@ -21,6 +21,7 @@ void wire_pictures(Viewer& v) {
     o.prepare_first_pictures = [&v] { prepare_first_pictures(v); };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };
+    o.shuffle = [&v] { shuffle(v); };
     o.gonextimage = [&v] { gonextimage(v); };
     o.gopreviousimage = [&v] { gopreviousimage(v); };
     o.gonextpicture = [&v] { gonextpicture(v); };

@@ -17,8 +17,6 @@ constexpr double kSleepThresholdSeconds = 0.0005;
 // waits ask for the least.
 constexpr unsigned long kTimerSlackNanoseconds = 1;
 constexpr double kNanosecondsPerSecond = 1e9;
-// A virtual wait lands just past its deadline, as a real one does.
-constexpr double kVirtualOvershootSeconds = 1e-9;
 
 void ask_for_least_timer_slack() {
     thread_local const bool asked = [] {
@@ -52,12 +50,6 @@ void RealClock::wait_until(double deadline) {
     }
     while (now() <= deadline) {
     }
-}
-
-void VirtualClock::wait_until(double deadline) {
-    if (now_ > deadline) return;
-    now_ = deadline + kVirtualOvershootSeconds;
-    ++waits_;
 }
 
 }  // namespace platform

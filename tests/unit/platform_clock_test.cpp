@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/virtual_clock.h"
+
 namespace {
 
 TEST(PlatformClock, VirtualWaitLandsJustPastTheDeadline) {
