@@ -266,6 +266,6 @@ TEST_F(SelectImageOnTheStream, TakesThePositionOfThePictureUnderTheMiddleOfTheVi
             EXPECT_EQ(at(v->randomname, c.position), chosen.toStdString());
             EXPECT_EQ(at(v->randomname, c.position + 1), at(randomname, c.position));
         }
-        EXPECT_EQ(v->img0.to_qimage().pixel(0, 0), QColor(Qt::green).rgb()) << "the chosen one is shown";
+        EXPECT_EQ(v->img0.to_qimage().value().pixel(0, 0), QColor(Qt::green).rgb()) << "the chosen one is shown";
     }
 }
