@@ -2,7 +2,8 @@
 // The operations through which the subsystems call each other. Core code (start-up, the display
 // loop, the scroll engine) calls an operation by its name here; the subsystem that owns it fills
 // the slot when the viewer is wired together (app/wiring). An empty slot does nothing, so a
-// caller never needs to know whether its subsystem is built.
+// caller never needs to know whether its subsystem is built; a unit test keeps the list of the
+// slots left empty, the features not built yet.
 #include <functional>
 
 #include "imaging/picture.h"
