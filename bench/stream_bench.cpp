@@ -29,6 +29,8 @@
 #include "core/prepare_ahead.h"
 #include "core/startup.h"
 #include "core/viewer.h"
+#include "panel/controls.h"
+#include "panel/panel_show.h"
 #include "pictures/settings_files.h"
 #include "platform/clock.h"
 #include "support/scripted_choosers.h"
@@ -230,8 +232,8 @@ int main(int argc, char** argv) {
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
-    if (!o.panel) v.ops.callback1();  // as the q key: the panel goes, the sub-window stays
-    if (o.fast) v.ops.fastscroll2();
+    if (!o.panel) callback1(v);  // as the q key: the panel goes, the sub-window stays
+    if (o.fast) fastscroll2(v);
 
     StreamRecorder recorder(v.sleep_time);
     recorder.splash_ended(splash_end);

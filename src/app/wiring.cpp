@@ -18,7 +18,6 @@ constexpr int message_font_points = 14;  // "Arial 14 bold"
 
 void wire_core_and_overlays(Viewer& v) {
     Operations& o = v.ops;
-    o.skip_quater_canvas = [&v] { skip_quater_canvas(v); };
     o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
     o.display_reel = [&v] { display_reel(v); };
     o.reel_advance = [&v] { reel_step(v); };

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QPushButton>
 
-#include "core/key_table.h"
 #include "core/pauses.h"
 #include "core/start_geometry.h"
 #include "core/texts.h"
@@ -95,7 +94,7 @@ void show_splash(Viewer& v) {
 
 void bind_window(Viewer& v) {
     if (!v.bindings) v.bindings = std::make_unique<platform::WindowBindings>(v.root);
-    for (platform::KeyBinding& row : key_table(v)) v.bindings->bind_key(std::move(row));
+    v.ops.bind_keys();
     v.bindings->bind_wheel([&v](int delta) {
         if (v.ops.mouse_wheel) v.ops.mouse_wheel(delta);
     });

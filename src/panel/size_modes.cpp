@@ -18,8 +18,6 @@ void choose_mode(Viewer& v, int mode, bool refresh_buttons) {
 }
 
 void choose_mode_by_button(Viewer& v, int mode) { choose_mode(v, mode, true); }
-// A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
-void choose_mode_by_key(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }
 
 }  // namespace
 
@@ -28,10 +26,8 @@ void mode2(Viewer& v) { choose_mode_by_button(v, 2); }
 void mode3(Viewer& v) { choose_mode_by_button(v, 3); }
 void mode4(Viewer& v) { choose_mode_by_button(v, 4); }
 
-void mode1_2(Viewer& v) { choose_mode_by_key(v, 1); }
-void mode2_2(Viewer& v) { choose_mode_by_key(v, 2); }
-void mode3_2(Viewer& v) { choose_mode_by_key(v, 3); }
-void mode4_2(Viewer& v) { choose_mode_by_key(v, 4); }
+// A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
+void mode_2(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }
 
 void randomize(Viewer& v) {
     if (v.randomorder == 0) {

@@ -10,11 +10,9 @@ void mode2(Viewer& v);
 void mode3(Viewer& v);
 void mode4(Viewer& v);
 
-// Key handlers: the same, refreshing the size-mode buttons only while the panel is shown.
-void mode1_2(Viewer& v);
-void mode2_2(Viewer& v);
-void mode3_2(Viewer& v);
-void mode4_2(Viewer& v);
+// Key handler of the digit keys (mode1_2 to mode4_2 in one, the key table gives the mode): sets
+// `mode` as its button does, refreshing the size-mode buttons only while the panel is shown.
+void mode_2(Viewer& v, int mode);
 
 // The SHUFFLE button: switches between list order and a fresh random order, keeping count1.
 void randomize(Viewer& v);

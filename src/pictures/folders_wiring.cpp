@@ -28,6 +28,5 @@ void wire_pictures(Viewer& v) {
     o.go_exception = [&v] { go_exception(v); };
     o.directory3 = [&v] { directory3(v); };
     o.getout = [&v] { getout(v); };
-    o.getout2 = [&v] { getout2(v); };
     o.quitprogram = [&v] { quitprogram(v); };
 }

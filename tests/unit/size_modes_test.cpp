@@ -40,8 +40,8 @@ TEST_F(SizeModes, ChoosingAModeShowsThePictureInViewAgain) {
         for (int incr : {-1, 1}) {
             v->renzokumode = seq;
             v->incr = incr;
-            EXPECT_EQ(shown_after(2, [this] { mode3_2(*v); }), 2) << "SEQ " << seq << " incr " << incr;
-            EXPECT_EQ(shown_after(4, [this] { mode1_2(*v); }), 4) << "SEQ " << seq << " incr " << incr;
+            EXPECT_EQ(shown_after(2, [this] { mode_2(*v, 2); }), 2) << "SEQ " << seq << " incr " << incr;
+            EXPECT_EQ(shown_after(4, [this] { mode_2(*v, 1); }), 4) << "SEQ " << seq << " incr " << incr;
             EXPECT_EQ(v->mode, 1);
         }
     }

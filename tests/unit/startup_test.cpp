@@ -77,8 +77,7 @@ TEST_F(Startup, ListsTheDemoFolderAndShowsThePanel) {
 }
 
 TEST_F(Startup, BindsKeysAndTheCloseRequestOnTheWindow) {
-    int downs = 0, closes = 0;
-    v->ops.scrolldown2 = [&] { ++downs; };
+    int closes = 0;
     v->ops.quitprogram = [&] { ++closes; };
     startup(*v);
 
@@ -86,7 +85,7 @@ TEST_F(Startup, BindsKeysAndTheCloseRequestOnTheWindow) {
     QKeyEvent upper(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D");
     QApplication::sendEvent(v->canvas, &lower);  // a child widget: the window's table applies
     QApplication::sendEvent(v->canvas, &upper);
-    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(v->incr, -2);  // one step down from the start speed, for the lower-case key only
 
     QCloseEvent close;
     QApplication::sendEvent(v->root, &close);
