@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include "app/key_table.h"
+
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,8 @@ void wire_operations(Viewer& v) {
     wire_core_and_overlays(v);
     wire_pictures(v);
     wire_panel(v);
-    wire_controls(v);
+    // The keys name handlers of several subsystems, so their table lives here, above them all.
+    v.ops.bind_keys = [&v] { bind_key_table(v); };
     wire_fileops(v);
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/key_table.h"
+#include "app/key_table.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -106,7 +106,7 @@ constexpr Slot operation_slots[] = {
     OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(full_screen2),
     OPERATION(configure), OPERATION(display_reel), OPERATION(mouse_wheel), OPERATION(bindRisaizu),
     OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
-    OPERATION(make_thumbnail),
+    OPERATION(make_thumbnail), OPERATION(shuffle),
 };
 #undef OPERATION
 static_assert(sizeof(Operations) == std::size(operation_slots) * sizeof(Operation),

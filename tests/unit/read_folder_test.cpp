@@ -6,6 +6,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "panel/panel_show.h"
 #include "pictures/click_box.h"
 #include "viewer_fixture.h"
 
@@ -205,7 +206,7 @@ TEST_F(ReadFolder, OpenerRecoversAgainWhileTheChosenFolderHoldsNoPicture) {
 TEST_F(ReadFolder, RecoveryWithThePanelHiddenShowsThePanel) {
     choosers.answer(path("pictures_folder"));
     start_in("texts_folder_01");
-    v->ops.callback1();
+    callback1(*v);  // the q key
     ASSERT_EQ(v->display, 0);
     ASSERT_EQ(v->frame, nullptr);
 

@@ -11,6 +11,7 @@
 #include "core/scroll_engine.h"
 #include "core/sizing.h"
 #include "core/startup.h"
+#include "panel/controls.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -140,8 +141,8 @@ TEST_F(SingleDisplay, DirectionTurnedDuringTheLeadInStartsFromTheNewEnd) {
         const char* what;
     };
     const Case cases[] = {
-        {-1, [this] { v->ops.scrollup2(); }, "e from -1"},
-        {1, [this] { v->ops.scrolldown2(); }, "d from +1"},
+        {-1, [this] { scrollup2(*v); }, "e from -1"},
+        {1, [this] { scrolldown2(*v); }, "d from +1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,7 +54,7 @@ TEST_F(SizeModes, EarlyInAJoinedStripTheModeShowsThePictureInTheMiddleAgain) {
     v->renzokumode = 1;
     for (const auto& [incr, in_middle] : {std::pair{-1, 2}, std::pair{1, 4}}) {
         v->incr = incr;
-        EXPECT_EQ(shown_after(3, [this] { mode4_2(*v); }, frames_into_kept_band), in_middle)
+        EXPECT_EQ(shown_after(3, [this] { mode_2(*v, 4); }, frames_into_kept_band), in_middle)
             << "incr " << incr;
     }
 }

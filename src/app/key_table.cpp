@@ -1,4 +1,4 @@
-#include "panel/key_table.h"
+#include "app/key_table.h"
 
 #include <QString>
 
