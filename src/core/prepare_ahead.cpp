@@ -6,10 +6,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 
 #include "core/sizing.h"
+#include "platform/file_names.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void lower_own_priority() {
 
 std::optional<FileIdentity> file_identity(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::stat(platform::encode_file_name(path).constData(), &info) != 0) return std::nullopt;
     FileIdentity id;
     id.size = info.st_size;
     id.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +

@@ -1,6 +1,5 @@
 #include "pictures/folder_listing.h"
 
-#include <QFile>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "pictures/natural_order.h"
+#include "platform/file_names.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool is_file(const QByteArray& folder, const dirent* entry) {
 }  // namespace
 
 std::optional<FolderListing> list_folder(const QString& folder) {
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = platform::encode_file_name(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encoded.constData()), ::closedir);
     if (!dir) return std::nullopt;
 
@@ -34,7 +34,8 @@ std::optional<FolderListing> list_folder(const QString& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-        names.push_back(QFile::decodeName(n));
+        // Kept byte for byte: a name that is no UTF-8 must still name its file when opened.
+        names.push_back(platform::decode_file_name(n));
         file.push_back(is_file(encoded, entry));
     }
     // The platform's listing has no stable order; people expect 2 before 10.
@@ -50,7 +51,7 @@ std::optional<FolderListing> list_folder(const QString& folder) {
 }
 
 bool can_list_folder(const QString& folder) {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(platform::encode_file_name(folder).constData());
     if (dir == nullptr) return false;
     ::closedir(dir);
     return true;

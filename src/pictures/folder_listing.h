@@ -5,6 +5,7 @@
 #include <optional>
 
 struct FolderListing {
+    // Names as platform::decode_file_name makes them: a name that is no UTF-8 keeps its bytes.
     QStringList entries;  // every entry name, in natural order of the names
     QStringList files;    // the entries that are files (a link to a file counts), same order
 };

@@ -75,10 +75,11 @@ QString entry_at(const Viewer& v, int position) {
     return position >= 1 && position < list.size() ? list[position] : QString();
 }
 
-QString entry_path(const Viewer& v, int position) {
-    const QString entry = entry_at(v, position);
-    return entry.contains(u'/') ? entry : v.filepath + u'/' + entry;
+QString entry_path_in(const QString& folder, const QString& entry) {
+    return entry.contains(u'/') ? entry : folder + u'/' + entry;
 }
+
+QString entry_path(const Viewer& v, int position) { return entry_path_in(v.filepath, entry_at(v, position)); }
 
 int neighbour_in_travel(int position, int count, bool forward) {
     if (forward) return position + 1 > count ? 1 : position + 1;

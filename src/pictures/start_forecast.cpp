@@ -54,7 +54,7 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     // Nothing is turned or cut yet (see turn_or_cut_waiting).
     const auto request_for = [&](int at) {
-        return PrepareRequest{start.folder + u'/' + files[at - 1], first_pass_canvas_width(v),
+        return PrepareRequest{entry_path_in(start.folder, files[at - 1]), first_pass_canvas_width(v),
                               v.canvas_height, v.mode, false};
     };
     std::vector<PrepareRequest> requests{request_for(*position)};
