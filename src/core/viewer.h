@@ -6,8 +6,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/operations.h"
+#include "core/start_listing.h"
 #include "core/viewer_state.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
@@ -33,6 +35,9 @@ struct Probes {
     std::function<void(double slot, double now)> on_frame;
     // Every display-loop pass, once the picture of the new view is open.
     std::function<void()> on_view_opened;
+    // Every time the picture list's folder is read from the disk (a listing taken up again is
+    // not read).
+    std::function<void(const QString& folder)> on_folder_listed;
 };
 
 struct Viewer : viewer_state {
@@ -54,6 +59,9 @@ struct Viewer : viewer_state {
     platform::Canvas* startup_canvas_zero = nullptr;
     bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
     int start_position = 0;  // start-up only: the position handed to the display loop
+    // Start-up only: the start folder as listed while the splash shows; the first readfile
+    // takes it up when the folder is unchanged, and drops it in any case.
+    std::optional<KeptListing> start_listing;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

@@ -7,7 +7,12 @@ struct Viewer;
 
 inline constexpr const char* sentinel_entry = "nonsense";
 
-// Rebuilds the list from the read folder when a re-read is pending (setprevfolder = 1).
+// Start-up, while the splash shows: lists the folder that the first readfile will list (the start
+// folder of the settings file) into start_listing, when a listing is pending. Changes nothing else.
+void list_start_folder_ahead(Viewer& v);
+// Rebuilds the list from the read folder when a re-read is pending (setprevfolder = 1). Takes up
+// start_listing instead of reading the folder when it is of the read folder and the folder is
+// unchanged since.
 void readfile(Viewer& v);
 // A new random order of the entries in randomname; name keeps the listing order.
 void shuffle(Viewer& v);
