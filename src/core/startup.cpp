@@ -86,7 +86,7 @@ void show_splash(Viewer& v) {
                            .arg(QColor(splash_colour).name()));
     v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
                             platform::Anchor::Center, {splash_tag});
-    // The first pictures are opened and sized while the splash shows.
+    // The read folder is listed, and the first pictures opened and sized, while the splash shows.
     v.ops.prepare_first_pictures();
     sleeploop2(v, splash_seconds);
     v.canvas->remove(QString::fromUtf8(splash_tag));

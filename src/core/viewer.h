@@ -6,8 +6,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/operations.h"
+#include "core/start_listing.h"
 #include "core/viewer_state.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
@@ -34,6 +36,9 @@ struct Probes {
     // Every display-loop pass, once the picture of the new view is open (once more for each
     // picture skipped because its file changed before the view was built).
     std::function<void()> on_view_opened;
+    // Every time the picture list's folder is read from the disk (a listing taken up again is
+    // not read).
+    std::function<void(const QString& folder)> on_folder_listed;
 };
 
 struct Viewer : viewer_state {
@@ -58,6 +63,9 @@ struct Viewer : viewer_state {
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;
+    // Start-up only: the start folder as listed while the splash shows; the first readfile
+    // takes it up when the folder is unchanged, and drops it in any case.
+    std::optional<KeptListing> start_listing;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
+#include "platform/file_names.h"
 
 namespace imaging {
 
@@ -14,7 +14,7 @@ constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 
 std::optional<FileIdentity> file_identity(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::stat(platform::encode_file_name(path).constData(), &info) != 0) return std::nullopt;
     FileIdentity id;
     id.size = info.st_size;
     id.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * nanoseconds_per_second +

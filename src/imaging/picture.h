@@ -32,7 +32,8 @@ public:
     // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
     // nothing, with the reason in `why` when given. The pixels are fully decoded here, so a
     // picture that opens can be used. A file replaced on disk opens as its new content.
-    // Stored pixels are kept as they are: EXIF orientation is not applied.
+    // Stored pixels are kept as they are: EXIF orientation is not applied. The path is a file
+    // name text in the sense of platform/file_names.h, so a name that is no UTF-8 opens too.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names

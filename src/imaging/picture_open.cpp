@@ -8,9 +8,9 @@
 #include "imaging/picture.h"
 #include "imaging/pixel_access.h"
 #include "imaging/vips_pixels.h"
+#include "platform/file_names.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -109,7 +109,7 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
     }
-    const QByteArray file_name = QFile::encodeName(path);
+    const QByteArray file_name = platform::encode_file_name(path);
     const std::string loader = allowed_loader_for(file_name.constData());
     if (loader.empty()) {
         fail(why, QStringLiteral("not a picture in a supported format"));
@@ -168,8 +168,8 @@ std::optional<Picture> Picture::open(const QString& path, QString* why) {
 
 std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
                                                const void* context, QString* why) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!platform::open_file_for_reading(file, path)) {
         fail(why, QStringLiteral("can't read the file"));
         return std::nullopt;
     }

@@ -1,5 +1,9 @@
 #include "pictures/settings_files.h"
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 
 #include "core/display_loop.h"
@@ -22,6 +26,85 @@ TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
     EXPECT_EQ(read("f.txt"), QByteArray("/ピクチャ/a\n7"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"f.txt"});  // no temp left
     EXPECT_FALSE(overwrite(path("no/such/dir/f.txt"), "x"));
+}
+
+namespace {
+
+constexpr uid_t unprivileged_uid = 65534;  // "nobody"
+
+// Permissions bind root only through the file system user id: while this lives, files are
+// checked for this thread as for an ordinary user. Not root: nothing to do.
+class OrdinaryFileAccess {
+public:
+    OrdinaryFileAccess() {
+        if (::geteuid() != 0) return;
+        ::setfsuid(unprivileged_uid);
+        dropped_ = ::setfsuid(static_cast<uid_t>(-1)) == unprivileged_uid;  // reads it back
+    }
+    ~OrdinaryFileAccess() {
+        if (::geteuid() == 0) ::setfsuid(0);
+    }
+    OrdinaryFileAccess(const OrdinaryFileAccess&) = delete;
+    OrdinaryFileAccess& operator=(const OrdinaryFileAccess&) = delete;
+    bool works() const { return ::geteuid() != 0 || dropped_; }
+
+private:
+    bool dropped_ = false;
+};
+
+ino_t inode_of(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+// Both settings files in a working directory that takes no new file but whose files may be
+// written: they are rewritten in place there. Where a file beside them can be made, they are
+// still replaced whole by a new file (a new inode).
+TEST_F(SettingsFiles, WrittenInPlaceWhereTheDirectoryTakesNoNewFile) {
+    {
+        const OrdinaryFileAccess ordinary;
+        if (!ordinary.works()) GTEST_SKIP() << "can't give up root's file permissions";
+    }
+    struct Case {
+        const char* what;
+        bool directory_writable;
+    };
+    for (const Case c : {Case{"writable directory", true}, Case{"read-only directory", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString dir = path(c.directory_writable ? "rw" : "ro");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        v->verticalfolder = dir + "/vertical_folder.txt";
+        v->parafolder = dir + "/para_folder.txt";
+        for (const QString& file : {v->verticalfolder, v->parafolder}) {
+            write(QDir(work.path()).relativeFilePath(file), "a much longer old content\n");
+            ::chmod(QFile::encodeName(file).constData(), 0666);
+        }
+        const ino_t inode_before = inode_of(v->verticalfolder);
+        // The test's own folder must be passable for an ordinary user.
+        ::chmod(QFile::encodeName(work.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(dir).constData(), c.directory_writable ? 0777 : 0555);
+        v->filepath = QString::fromUtf8("/ピクチャ/a");
+        v->count1 = 7;
+        v->eng1jp0 = 0;
+        bool folder_written = false, language_written = false, new_file_made = true;
+        {
+            const OrdinaryFileAccess ordinary;
+            folder_written = write_folder_and_position(*v);
+            language_written = write_language(*v);
+            new_file_made = overwrite(dir + "/new.txt", "x");
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0755);  // so that the folder can be removed
+        EXPECT_TRUE(folder_written);
+        EXPECT_TRUE(language_written);
+        EXPECT_EQ(new_file_made, c.directory_writable);
+        const QString relative = QDir(work.path()).relativeFilePath(dir);
+        EXPECT_EQ(read(relative + "/vertical_folder.txt"), QString::fromUtf8("/ピクチャ/a\n7").toUtf8());
+        EXPECT_EQ(read(relative + "/para_folder.txt"), QByteArray("0"));
+        EXPECT_EQ(inode_of(v->verticalfolder) == inode_before, !c.directory_writable);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), c.directory_writable ? 3 : 2);  // no temp left
+    }
 }
 
 // Start-up reads vertical_folder.txt; the position it leaves in count1 is the one before the
