@@ -27,7 +27,7 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
     s.warusize = std::max(w / cw, 1.0);
     if (!std::isfinite(s.warusize)) s.warusize = 1;  // no canvas yet
     s.xsize = side(w / s.warusize);
-    if (mode == 3) s.xsize = side(cw);
+    if (mode == size_canvas_width) s.xsize = side(cw);
 
     double rx = w / cw, ry = h / ch;
     if (rx == 0) rx = zero_ratio_stand_in;
@@ -37,7 +37,7 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
     s.fitted_height = side(h / r);
     s.canvas_width3 = static_cast<int>((cw - s.fitted_width) / 2);
 
-    if (mode == 4) {
+    if (mode == size_whole) {
         s.xsize = s.fitted_width;
         s.ysize = s.fitted_height;
     }
@@ -46,10 +46,10 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
 void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode) {
     const double cw = canvas_width;
     switch (mode) {
-        case 1:
+        case size_natural:
             s.ysize = side(h / s.warusize);
             break;
-        case 2:
+        case size_halfway:
             if (cw >= w) {
                 s.xsize = side((cw + w) / 2);
                 s.ysize = side(h * (s.xsize / static_cast<double>(w)));
@@ -58,7 +58,7 @@ void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode) {
                 s.ysize = side(h * (cw / w));
             }
             break;
-        case 3:
+        case size_canvas_width:
             s.ysize = side(h * (cw / w));
             break;
         default:

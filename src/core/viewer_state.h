@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "core/size_mode.h"
 #include "imaging/picture.h"
 #include "platform/canvas.h"
 
@@ -89,7 +90,7 @@ struct viewer_state {
     // --- Mode flags ----------------------------------------------------------------------
     int renzokumode = 1;     // SEQ mode: 1 = consecutive pictures joined into one strip
     int renzokuinit = 1;     // 1 = the next SEQ build starts a new strip
-    int mode = 3;            // size mode 1..4 (1 natural, 2 halfway, 3 canvas width, 4 whole)
+    int mode = size_canvas_width;  // size mode, one of SizeMode
     int zentai_mode = 1;     // sub-window on
     int zentai_show = 0;     // 1 = redraw the sub-window at the next frame
     int film_reel_mode = 0;  // film reel on
