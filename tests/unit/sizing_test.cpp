@@ -51,7 +51,7 @@ TEST(SizingNumbers, FittedSizeAndItsCentringOffset) {
     struct Case {
         int w, h;
         int width, height, offset;
-        double warusize;
+        double width_ratio;
     };
     const Case cases[] = {
         {800, 600, 1073, 804, 0, 1},
@@ -67,8 +67,8 @@ TEST(SizingNumbers, FittedSizeAndItsCentringOffset) {
         const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, size_canvas_width);
         EXPECT_EQ(s.fitted_width, c.width) << c.w << "x" << c.h;
         EXPECT_EQ(s.fitted_height, c.height) << c.w << "x" << c.h;
-        EXPECT_EQ(s.canvas_width3, c.offset) << c.w << "x" << c.h;
-        EXPECT_DOUBLE_EQ(s.warusize, c.warusize) << c.w << "x" << c.h;
+        EXPECT_EQ(s.fitted_left, c.offset) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.width_ratio, c.width_ratio) << c.w << "x" << c.h;
     }
 }
 
