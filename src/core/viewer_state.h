@@ -2,6 +2,28 @@
 // The one record of shared run-time state. Exactly one instance lives for the whole process
 // (made in main); every operation of the viewer reads and writes it. Fields carry the names that
 // the rest of the program uses for them; each has its start value and unit here.
+//
+// Several of the record's names, and of the operations', are Japanese words in Latin letters:
+//
+//   word       meaning          in the names
+//   renzoku    continuous       renzokumode (SEQ mode: pictures joined into one strip),
+//                               renzokuinit (start a new strip), renzokubutton (the SEQ control)
+//   zentai     whole            the sub-window, which shows the whole current picture small:
+//                               zentai_mode, zentai_show, the canvas tag "zentai"; zentaih and
+//                               zentaiv are its left (horizontal) and top (vertical) place
+//   Risaizu    resize           the crop selection dragged on the sub-window: Risaizumode to
+//                               Risaizumode4 (its hand-over flags), bindRisaizu (binds the drag)
+//   gazou      picture          gazou, the slots of the working copy of the current picture
+//   kaeru      replace          renew a saved picture: button_kaeru
+//   kesu       erase            delete pictures: button_kesu
+//   kako       past, earlier    a value kept from before: img0_kako (the uncropped copy of a
+//                               cropped picture), kako_incr (incr saved while a save runs)
+//   waru       divide           warusize, picture width divided by canvas width
+//
+// Other shorthand: eng1jp0 and prev_top1bot0 name their values (1 English, 0 Japanese; 1 upper
+// picture, 0 lower); a handler with the suffix 2 or _2 is the key's twin of the button handler
+// without it (sbutton2 of sbutton, mode_2 of mode1 to mode4); w6button builds the panel widget
+// button6; "uno" is the canvas tag of the panel.
 #include <QString>
 #include <QStringList>
 #include <array>
