@@ -1,8 +1,9 @@
 // The time to prepare one picture for the view: open it, make its display-size picture (size
-// mode 3: the picture canvas width, keeping its aspect) and its fitted picture (the whole
-// picture inside the canvas, which also serves as its thumbnail). Two benchmarks per file of
-// $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is what the
-// worker that prepares the next picture does (a reduced decode where the sizes allow it).
+// mode size_canvas_width: the picture canvas width, keeping its aspect) and its fitted picture
+// (the whole picture inside the canvas, which also serves as its thumbnail). Two benchmarks per
+// file of $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is
+// what the worker that prepares the next picture does (a reduced decode where the sizes allow
+// it).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -28,7 +29,7 @@ struct CanvasSize {
     int height;
 };
 
-constexpr int display_size_mode = 3;  // the canvas width, as the viewer starts
+constexpr int display_size_mode = size_canvas_width;  // as the viewer starts
 
 enum class Way { plain, ahead };
 

@@ -7,6 +7,9 @@
 #include "core/strip_composer.h"
 #include "core/viewer.h"
 
+// The numbers in the comments count the steps of a pass in the order they run, from 1 (the
+// canvas rebuild) to 21 (the final clamps).
+
 namespace {
 
 constexpr const char* subwindow_tag = "zentai";
@@ -41,7 +44,9 @@ void step_count1(Viewer& v) {
     }
 }
 
-// Step 5.
+// Step 5, the double step after a turn of direction in SEQ mode: the neighbour in the new
+// direction is already on the screen, so the picture two steps away is opened (each skipping
+// the files that don't open in that direction). Not after a jump by the slider.
 void double_step(Viewer& v) {
     if (v.scalecommand != 0) return;
     if (v.gonext2 == 2) {
@@ -106,7 +111,8 @@ bool direction_changed_since_build(const Viewer& v) {
     return (v.incr > 0 && v.previous_incr <= 0) || (v.incr <= 0 && v.previous_incr > 0);
 }
 
-// Steps 9 to 11, once img0 holds the picture of the new view.
+// Steps 9 to 11, once img0 holds the picture of the new view: the read-folder button after a
+// new folder, the flags of the pass consumed, the position slider and counter.
 void after_opening(Viewer& v) {
     // 9. New read folder.
     if (v.folder_renewed == 1) {
@@ -172,7 +178,9 @@ bool build_view(Viewer& v) {
     // 17. Sub-window clearing: a continuing strip keeps it until the engine redraws it.
     if (v.zentai_mode == 0 || v.renzokumode == 0 || v.renzokuinit == 1)
         v.canvas->remove(QString::fromUtf8(subwindow_tag));
-    // 18, 19.
+    // 18. The middle of the view starts in the upper picture of a joined strip when travelling
+    // down, in the lower one when travelling up. 19. Display size of the size modes other than
+    // size_whole (step 15 did that one).
     v.prev_top1bot0 = v.incr > 0 ? 0 : 1;
     compute_display_size(v);
     // 20. Build and scroll.

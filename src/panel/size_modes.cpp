@@ -21,10 +21,10 @@ void choose_mode_by_button(Viewer& v, int mode) { choose_mode(v, mode, true); }
 
 }  // namespace
 
-void mode1(Viewer& v) { choose_mode_by_button(v, 1); }
-void mode2(Viewer& v) { choose_mode_by_button(v, 2); }
-void mode3(Viewer& v) { choose_mode_by_button(v, 3); }
-void mode4(Viewer& v) { choose_mode_by_button(v, 4); }
+void mode1(Viewer& v) { choose_mode_by_button(v, size_natural); }
+void mode2(Viewer& v) { choose_mode_by_button(v, size_halfway); }
+void mode3(Viewer& v) { choose_mode_by_button(v, size_canvas_width); }
+void mode4(Viewer& v) { choose_mode_by_button(v, size_whole); }
 
 // A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
 void mode_2(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }

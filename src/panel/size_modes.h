@@ -1,10 +1,11 @@
 #pragma once
 // Size modes and shuffle. The panel labels " 1 " to " 4 ", the keys 1 to 4 and the mode values
-// are numbered differently: label/key 1 sets mode 4, 2 sets 1, 3 sets 2, 4 sets 3. The handler's
-// digit is the mode value, not the label.
+// (SizeMode) are numbered differently: label/key 1 sets mode 4 (size_whole), 2 sets 1, 3 sets 2,
+// 4 sets 3. The handler's digit is the mode value, not the label.
 struct Viewer;
 
-// Button handlers: set mode N and show the current picture afresh in that size.
+// Button handlers: set mode N (size_natural, size_halfway, size_canvas_width, size_whole) and
+// show the current picture afresh in that size.
 void mode1(Viewer& v);
 void mode2(Viewer& v);
 void mode3(Viewer& v);

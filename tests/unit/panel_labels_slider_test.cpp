@@ -177,7 +177,7 @@ TEST_F(PanelLabels, PinkButtonsFollowTheState) {
         v->randomorder = 0;
         v->renzokumode = 1;
         v->zentai_mode = 1;
-        v->mode = 3;
+        v->mode = size_canvas_width;
         v->fullscreen = 0;
         v->film_reel_mode = 0;
         v->ghelp = 0;
@@ -216,13 +216,18 @@ TEST_F(PanelLabels, PinkButtonsFollowTheState) {
         {"size 3", mode2, true, {"SubWin", "SEQ.", "3", "Eng/Jap"}},
         {"size 4 after 2", [](Viewer& s) { mode1(s), mode3(s); }, true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"key 1", [](Viewer& s) { mode_2(s, 4); }, true, {"SubWin", "SEQ.", "1", "Eng/Jap"}},
-        {"key 2", [](Viewer& s) { mode_2(s, 1); }, true, {"SubWin", "SEQ.", "2", "Eng/Jap"}},
-        {"key 3", [](Viewer& s) { mode_2(s, 2); }, true, {"SubWin", "SEQ.", "3", "Eng/Jap"}},
-        {"key 4 after key 2", [](Viewer& s) { mode_2(s, 1), mode_2(s, 3); }, true,
+        {"key 1", [](Viewer& s) { mode_2(s, size_whole); }, true,
+         {"SubWin", "SEQ.", "1", "Eng/Jap"}},
+        {"key 2", [](Viewer& s) { mode_2(s, size_natural); }, true,
+         {"SubWin", "SEQ.", "2", "Eng/Jap"}},
+        {"key 3", [](Viewer& s) { mode_2(s, size_halfway); }, true,
+         {"SubWin", "SEQ.", "3", "Eng/Jap"}},
+        {"key 4 after key 2",
+         [](Viewer& s) { mode_2(s, size_natural), mode_2(s, size_canvas_width); }, true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"key 1 while hidden, then shown", [](Viewer& s) { callback1(s), mode_2(s, 4), callback1(s); },
-         true, {"SubWin", "SEQ.", "1", "Eng/Jap"}},
+        {"key 1 while hidden, then shown",
+         [](Viewer& s) { callback1(s), mode_2(s, size_whole), callback1(s); }, true,
+         {"SubWin", "SEQ.", "1", "Eng/Jap"}},
         {"full screen", [](Viewer& s) { s.fullscreen = 1; }, false,
          {"FULL", "SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"film reel", [](Viewer& s) { s.film_reel_mode = 1; }, false,

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(SingleDisplay, PictureUpToFortyRowsTallerIsShownFittedForThreeSeconds) {
     const double start = clock.now();
-    show(1073, 850, 3);
+    show(1073, 850, size_canvas_width);
     EXPECT_EQ(v->img2.height(), 850);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{25, 0}));
     EXPECT_EQ(v->canvas->image(v->can1)->width(), 1022);
@@ -105,7 +105,7 @@ TEST_F(SingleDisplay, TallPictureStartsAtTheEndTheViewComesFrom) {
         v->outofimagescroll = 0;
         v->incr = c.incr;
         end_at_pump = v->pump.pumps() + 5;  // in the lead-in pause
-        show(1073, 851, 3);
+        show(1073, 851, size_canvas_width);
         ASSERT_GE(pumps.size(), 2u);
         // The first pump comes before the sub-window and the pause.
         EXPECT_EQ(pumps[0].item_xy, (std::vector<double>{0, c.top})) << c.incr;
@@ -123,7 +123,7 @@ TEST_F(SingleDisplay, TallPictureScrollsAfterOneSecond) {
     const long lead_in = 59;  // whole frame periods below one second at 60 Hz
     ASSERT_NEAR(v->sleep_time, 1.0 / 60, 1e-9);
     end_at_pump = lead_in + 1 + 10;
-    show(600, 2400, 3);
+    show(600, 2400, size_canvas_width);
     EXPECT_EQ(v->img2.width(), 1073);
     EXPECT_EQ(v->img2.height(), 4292);
     EXPECT_EQ(subwin_calls, 0);
@@ -153,7 +153,7 @@ TEST_F(SingleDisplay, DirectionTurnedDuringTheLeadInStartsFromTheNewEnd) {
         at_pump[v->pump.pumps() + 10] = c.turn;  // in the lead-in pause
         long frames = 0;
         v->probes.on_frame = [&frames](double, double) { ++frames; };
-        show(600, 2400, 3);
+        show(600, 2400, size_canvas_width);
         ASSERT_EQ(v->img2.height(), 4292);
 
         // Every pump of the scroll that still shows the tall picture: its frames and the far
@@ -177,7 +177,7 @@ TEST_F(SingleDisplay, ShortPictureIsCentredInAWindowAndAtTheTopInFullScreen) {
     };
     for (const Case c : {Case{0, 137}, Case{1, 0}}) {
         v->fullscreen = c.fullscreen;
-        show(200, 100, 1);
+        show(200, 100, size_natural);
         EXPECT_EQ(v->img2.width(), 200);  // the size mode's picture is scrolled, if ever
         EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, c.top}));
         EXPECT_EQ(v->canvas->image(v->can1)->width(), 1073);
@@ -189,7 +189,7 @@ TEST_F(SingleDisplay, StandingViewKeepsTheFittedPictureUntilAHandlerActs) {
     v->incr = 0;
     const long hold = 179;  // whole frame periods below three seconds at 60 Hz
     end_at_pump = hold + 500;
-    show(800, 600, 3);
+    show(800, 600, size_canvas_width);
     EXPECT_EQ(pumps.size(), static_cast<std::size_t>(hold + 501));
     EXPECT_EQ(pumps[hold - 1].in_image_scroll, 0);
     EXPECT_EQ(pumps[hold].in_image_scroll, 1);
@@ -202,7 +202,7 @@ TEST_F(SingleDisplay, WheelHandOverRestoresTheFormerSpeed) {
     v->wheel_incr = -4;
     v->incr = 1;
     v->outofimagescroll = 1;  // end the pause at once
-    show(800, 600, 3);
+    show(800, 600, size_canvas_width);
     EXPECT_EQ(v->incr, -4);
     EXPECT_EQ(v->wheel_incr, 0);
     EXPECT_EQ(v->wheel_incr_enabled, 0);
@@ -221,7 +221,7 @@ TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheForme
         incrs.push_back(v->incr);
         if (static_cast<long>(ys.size()) == notch_frame) mouse_wheel(*v, -120);
     };
-    show(600, 2400, 3);
+    show(600, 2400, size_canvas_width);
     ASSERT_EQ(static_cast<long>(ys.size()), notch_frame + 2);  // the overshoot and the leaving frame
     EXPECT_EQ(ys[notch_frame - 1], -3440);
     EXPECT_EQ(ys[notch_frame], -3440);
@@ -236,7 +236,7 @@ TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheForme
         ys.push_back(v->canvas->coords(v->can1)[1]);
         if (ys.size() == 3) v->outofimagescroll = 1;
     };
-    show(600, 2400, 3);
+    show(600, 2400, size_canvas_width);
     EXPECT_EQ(ys, (std::vector<double>{-2, -4, -6}));
     EXPECT_EQ(v->incr, -2);
 }
