@@ -54,10 +54,25 @@ void RealClock::wait_until(double deadline) {
     }
 }
 
+void RealClock::wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                        double deadline) {
+    // now() counts seconds of the steady clock since its epoch; this is the same instant.
+    using Seconds = std::chrono::duration<double>;
+    const auto at = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(deadline)));
+    woken.wait_until(lock, at);
+}
+
 void VirtualClock::wait_until(double deadline) {
-    if (now_ > deadline) return;
-    now_ = deadline + kVirtualOvershootSeconds;
+    if (now_.load() > deadline) return;
+    now_.store(deadline + kVirtualOvershootSeconds);
     ++waits_;
+}
+
+void VirtualClock::wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                           double deadline) {
+    if (now_.load() > deadline) return;
+    woken.wait_for(lock, std::chrono::duration<double>(poll_seconds));
 }
 
 }  // namespace platform
