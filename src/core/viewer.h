@@ -1,13 +1,14 @@
 #pragma once
-// The viewer: the shared record plus the services it runs on (clock, pump, choosers) and the
-// operations table. One instance lives in main; tests make their own with a virtual clock and
-// scripted choosers.
+// The viewer: the shared record plus the services it runs on (clock, pump, choosers, the
+// worker that prepares pictures ahead) and the operations table. One instance lives in main;
+// tests make their own with a virtual clock and scripted choosers.
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "core/operations.h"
+#include "core/prepare_ahead.h"
 #include "core/viewer_state.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
@@ -36,9 +37,10 @@ struct Probes {
     std::function<void()> on_view_opened;
 };
 
+// `clock` and `choosers` must outlive the viewer.
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
-        : clock(clock), choosers(choosers), process(std::move(process)) {}
+        : clock(clock), choosers(choosers), process(std::move(process)), prepare_ahead(clock) {}
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -58,6 +60,9 @@ struct Viewer : viewer_state {
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;
+    // Last, so that of the members it goes first. Its thread uses nothing of the viewer but the
+    // clock, which outlives the viewer.
+    PrepareAhead prepare_ahead;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

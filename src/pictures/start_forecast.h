@@ -19,4 +19,4 @@ struct Viewer;
 std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v);
 
 // Asks the worker to prepare the forecast pictures; does nothing without a forecast.
-void prepare_first_pictures(const Viewer& v);
+void prepare_first_pictures(Viewer& v);
