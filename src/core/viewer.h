@@ -1,11 +1,12 @@
 #pragma once
 // The viewer: the shared record plus the services it runs on (clock, pump, choosers, the
-// worker that prepares pictures ahead) and the operations table. One instance lives in main;
-// tests make their own with a virtual clock and scripted choosers.
+// worker that prepares pictures ahead, the random engine) and the operations table. One
+// instance lives in main; tests make their own with a virtual clock and scripted choosers.
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "core/operations.h"
 #include "core/prepare_ahead.h"
@@ -60,6 +61,8 @@ struct Viewer : viewer_state {
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;
+    // Seeded from the system's entropy: every run and every shuffle gives a new order.
+    std::mt19937 random_engine{std::random_device{}()};
     // Last, so that of the members it goes first. Its thread uses nothing of the viewer but the
     // clock, which outlives the viewer.
     PrepareAhead prepare_ahead;

@@ -1,23 +1,12 @@
 #include "pictures/picture_list.h"
 
 #include <algorithm>
-#include <random>
 #include <utility>
 
 #include "core/strip_position.h"
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/settings_files.h"
-
-namespace {
-
-std::mt19937& random_engine() {
-    // Seeded once from the system's entropy: every run and every shuffle gives a new order.
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-}  // namespace
 
 void readfile(Viewer& v) {
     if (v.setprevfolder != 1) return;
@@ -47,7 +36,7 @@ void readfile(Viewer& v) {
 
 void shuffle(Viewer& v) {
     QStringList entries = v.name.mid(1);
-    std::shuffle(entries.begin(), entries.end(), random_engine());
+    std::shuffle(entries.begin(), entries.end(), v.random_engine);
     v.randomname = QStringList{sentinel_entry} + entries;
 }
 
