@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     }
     const StartGeometry g = start_geometry(bench_screen);
     const CanvasSize canvas{g.canvas_width, g.height};
-    prepare_ahead().set_enabled(false);  // the worker itself stays idle
     for (const QString& file : listing->files) {
         for (const auto& [name, way] : {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {
             benchmark::RegisterBenchmark((name + file).toUtf8().constData(), prepare,

@@ -26,7 +26,6 @@
 
 #include "app/wiring.h"
 #include "core/display_loop.h"
-#include "core/prepare_ahead.h"
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "panel/controls.h"
@@ -216,12 +215,12 @@ int main(int argc, char** argv) {
                    o.start > 0 ? folder + '\n' + QString::number(o.start) : folder))
         usage("can't make a working directory");
 
-    prepare_ahead().set_enabled(o.ahead);
     platform::RealClock sleeping_clock(o.spin_margin_ms / 1000);
     SpinningClock spinning_clock;
     platform::RealClock& clock = o.spin_wait ? spinning_clock : sleeping_clock;
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, bench_process_control(o));
+    v.prepare_ahead.set_enabled(o.ahead);
     wire_operations(v);
     // The first thing start-up does once the splash is gone.
     double splash_end = 0;

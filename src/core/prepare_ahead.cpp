@@ -13,8 +13,6 @@ namespace {
 
 // The worker runs below the frames: on a machine with few cores the scroll must win.
 constexpr int worker_niceness = 10;
-// How long a request waits before the worker starts on it.
-constexpr std::chrono::milliseconds start_delay{100};
 
 void lower_own_priority() {
     // On Linux a thread is a task with its own niceness.
@@ -35,7 +33,7 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }
 
-PrepareAhead::PrepareAhead() : worker_([this] { run(); }) {}
+PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock), worker_([this] { run(); }) {}
 
 PrepareAhead::~PrepareAhead() {
     {
@@ -71,7 +69,7 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
             pending_.push_back(r);
         }
         if (pending_.empty()) return;
-        pending_since_ = std::chrono::steady_clock::now();
+        pending_since_ = clock_.now();
     }
     changed_.notify_all();
 }
@@ -107,20 +105,15 @@ void PrepareAhead::wait_idle() {
 }
 
 void PrepareAhead::set_enabled(bool on) {
-    {
-        std::lock_guard lock(mutex_);
-        enabled_ = on;
-        if (!on) {
-            pending_.clear();
-            asked_.clear();
-        }
-    }
-    wait_idle();
-    std::lock_guard lock(mutex_);
-    if (!on) {
-        done_.clear();
-        finished_.clear();
-    }
+    std::unique_lock lock(mutex_);
+    enabled_ = on;
+    if (on) return;
+    pending_.clear();
+    asked_.clear();
+    // Nothing is pending now: this waits for the preparation under way alone, not for the clock.
+    changed_.wait(lock, [&] { return !running_; });
+    done_.clear();
+    finished_.clear();
 }
 
 std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
@@ -145,8 +138,8 @@ void PrepareAhead::run() {
         // A request comes with the join of a new view: the worker keeps off the memory and the
         // cores until that view scrolls.
         while (!stopping_ && !pending_.empty() &&
-               std::chrono::steady_clock::now() < pending_since_ + start_delay)
-            changed_.wait_until(lock, pending_since_ + start_delay);
+               clock_.now() < pending_since_ + start_delay_seconds)
+            clock_.wait_on(changed_, lock, pending_since_ + start_delay_seconds);
         if (stopping_) return;
         if (pending_.empty()) continue;  // the pass opened it itself in the meantime
         running_ = pending_.front();
@@ -174,9 +167,4 @@ void PrepareAhead::run() {
         running_.reset();
         changed_.notify_all();
     }
-}
-
-PrepareAhead& prepare_ahead() {
-    static PrepareAhead worker;
-    return worker;
 }

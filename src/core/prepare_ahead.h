@@ -9,7 +9,6 @@
 // it always does. A prepared resize is used only for exactly the size asked for and only by
 // the very pixels it was made from: a turned or cut picture is new pixels and resizes anew.
 #include <QString>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -19,6 +18,7 @@
 
 #include "imaging/file_identity.h"
 #include "imaging/picture.h"
+#include "platform/clock.h"
 
 // What a preparation is computed from.
 struct PrepareRequest {
@@ -36,9 +36,18 @@ struct PrepareRequest {
 // worker runs; the plain path computes the same pictures itself.
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& request);
 
+// The worker. Each viewer owns one (tests and benchmarks make their own), with the viewer's
+// clock: a request waits start_delay_seconds on that clock before the worker starts on it.
+// Under a virtual clock the worker starts only once the clock has been moved past that (the
+// frame waits move it); a test that waits for the worker moves the clock first. `clock` must
+// outlive the worker; the destructor ends and joins the worker thread, dropping what was not
+// started and waiting for a preparation under way.
 class PrepareAhead {
 public:
-    PrepareAhead();
+    // How long a request waits before the worker starts on it, seconds on the clock.
+    static constexpr double start_delay_seconds = 0.1;
+
+    explicit PrepareAhead(platform::Clock& clock);
     ~PrepareAhead();
     PrepareAhead(const PrepareAhead&) = delete;
     PrepareAhead& operator=(const PrepareAhead&) = delete;
@@ -54,10 +63,12 @@ public:
     // prepared from. Waits for a preparation of that path that is under way; gives nothing for
     // any other request. What it gives is handed over: a second take finds nothing.
     std::optional<imaging::Picture> take(const PrepareRequest& request);
-    // Waits until nothing is pending or under way (benchmarks and tests).
+    // Waits until nothing is pending or under way (benchmarks and tests). What is pending
+    // starts only once the clock has passed its start delay.
     void wait_idle();
     // Off: request() does nothing and take() gives nothing, so every pass prepares its
-    // pictures itself (the plain path, for comparisons).
+    // pictures itself (the plain path, for comparisons). Turning it off drops what is pending
+    // or prepared, after the preparation under way has finished.
     void set_enabled(bool on);
     // Pictures that take() has handed over so far.
     int taken() const;
@@ -72,11 +83,12 @@ private:
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
 
+    platform::Clock& clock_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<PrepareRequest> asked_;    // the newest requests, in order
     std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
-    std::chrono::steady_clock::time_point pending_since_{};
+    double pending_since_ = 0;  // clock seconds
     std::optional<PrepareRequest> running_;
     std::vector<Done> done_;
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
@@ -85,6 +97,3 @@ private:
     int taken_ = 0;
     std::thread worker_;
 };
-
-// The one worker of the process.
-PrepareAhead& prepare_ahead();

@@ -1,14 +1,16 @@
 #pragma once
-// The viewer: the shared record plus the services it runs on (clock, pump, choosers) and the
-// operations table. One instance lives in main; tests make their own with a virtual clock and
-// scripted choosers.
+// The viewer: the shared record plus the services it runs on (clock, pump, choosers, the
+// worker that prepares pictures ahead, the random engine) and the operations table. One
+// instance lives in main; tests make their own with a virtual clock and scripted choosers.
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "core/operations.h"
+#include "core/prepare_ahead.h"
 #include "core/start_listing.h"
 #include "core/viewer_state.h"
 #include "platform/choosers.h"
@@ -41,9 +43,10 @@ struct Probes {
     std::function<void(const QString& folder)> on_folder_listed;
 };
 
+// `clock` and `choosers` must outlive the viewer.
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
-        : clock(clock), choosers(choosers), process(std::move(process)) {}
+        : clock(clock), choosers(choosers), process(std::move(process)), prepare_ahead(clock) {}
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -66,6 +69,11 @@ struct Viewer : viewer_state {
     // Start-up only: the start folder as listed while the splash shows; the first readfile
     // takes it up when the folder is unchanged, and drops it in any case.
     std::optional<KeptListing> start_listing;
+    // Seeded from the system's entropy: every run and every shuffle gives a new order.
+    std::mt19937 random_engine{std::random_device{}()};
+    // Last, so that of the members it goes first. Its thread uses nothing of the viewer but the
+    // clock, which outlives the viewer.
+    PrepareAhead prepare_ahead;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

@@ -1,7 +1,6 @@
 #include "pictures/picture_list.h"
 
 #include <algorithm>
-#include <random>
 #include <utility>
 
 #include "core/strip_position.h"
@@ -10,12 +9,6 @@
 #include "pictures/settings_files.h"
 
 namespace {
-
-std::mt19937& random_engine() {
-    // Seeded once from the system's entropy: every run and every shuffle gives a new order.
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
 
 // Every read of a folder for the list comes past here.
 void note_listing(const Viewer& v, const QString& folder) {
@@ -66,7 +59,7 @@ void readfile(Viewer& v) {
 
 void shuffle(Viewer& v) {
     QStringList entries = v.name.mid(1);
-    std::shuffle(entries.begin(), entries.end(), random_engine());
+    std::shuffle(entries.begin(), entries.end(), v.random_engine);
     v.randomname = QStringList{sentinel_entry} + entries;
 }
 

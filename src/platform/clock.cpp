@@ -52,4 +52,13 @@ void RealClock::wait_until(double deadline) {
     }
 }
 
+void RealClock::wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                        double deadline) {
+    // now() counts seconds of the steady clock since its epoch; this is the same instant.
+    using Seconds = std::chrono::duration<double>;
+    const auto at = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(deadline)));
+    woken.wait_until(lock, at);
+}
+
 }  // namespace platform

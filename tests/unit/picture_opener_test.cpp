@@ -180,9 +180,10 @@ TEST_F(PictureOpener, NamesThatAreNoUtf8AreListedShownAndOpened) {
         EXPECT_EQ(v->img0.width(), width);
     }
     const PrepareRequest request{entry_path(*v, 1), 100, 100, 3, false};
-    prepare_ahead().request(request);
-    prepare_ahead().wait_idle();
-    const std::optional<imaging::Picture> prepared = prepare_ahead().take(request);
+    v->prepare_ahead.request(request);
+    clock.advance(PrepareAhead::start_delay_seconds);
+    v->prepare_ahead.wait_idle();
+    const std::optional<imaging::Picture> prepared = v->prepare_ahead.take(request);
     ASSERT_TRUE(prepared);
     EXPECT_EQ(prepared->width(), 7);
 }

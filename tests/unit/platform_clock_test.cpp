@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "support/virtual_clock.h"
@@ -63,6 +66,37 @@ TEST(PlatformClock, RealWaitEndsJustPastTheDeadline) {
             EXPECT_LT(overshoots[waits / 2], max_median_overshoot_seconds) << where;
         }
     }
+}
+
+// The loop a waiting thread runs: wait_on until the clock has passed the deadline. Counts the
+// waits, so that one that returns at once every time shows.
+int wait_on_until_past(platform::Clock& clock, double deadline) {
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::unique_lock lock(mutex);
+    int waits = 0;
+    while (clock.now() <= deadline) {
+        clock.wait_on(woken, lock, deadline);
+        ++waits;
+    }
+    return waits;
+}
+
+TEST(PlatformClock, RealWaitOnSleepsToTheDeadline) {
+    platform::RealClock clock;
+    const double deadline = clock.now() + 0.02;
+    EXPECT_LE(wait_on_until_past(clock, deadline), 3);  // a spurious wake-up or two at most
+    EXPECT_GT(clock.now(), deadline);
+}
+
+TEST(PlatformClock, VirtualWaitOnSeesTheClockMovedByAnotherThread) {
+    platform::VirtualClock clock;
+    const double deadline = clock.now() + 0.1;
+    std::thread waiter([&] { wait_on_until_past(clock, deadline); });
+    clock.advance(0.05);
+    clock.wait_until(deadline);  // a frame wait moves it past: the waiter returns
+    waiter.join();
+    EXPECT_GT(clock.now(), deadline);
 }
 
 }  // namespace
