@@ -1,23 +1,25 @@
 # The two commands users need:
 #   make run    install what is missing, build, and start the viewer from this folder
 #   make test   install what is missing (test tools too), build, run every test
+# The test build treats compiler warnings as errors; `make run` only shows them.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps test-deps unit e2e bench clean
+.PHONY: run test build deps test-deps unit e2e bench test-asan clean
 
 run: deps
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	./$(BUILD)/zelvane
 
 test: test-deps
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON >/dev/null
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory unit e2e
 
+# Every unit test runs in its own process, as many at once as there are cores.
 unit:
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/unit/unit_tests
+	ctest --test-dir $(BUILD) -L unit -j $(JOBS) --output-on-failure
 
 e2e:
 	tests/e2e/run $(BUILD)
@@ -30,6 +32,15 @@ test-deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer in their own folder:
+# a memory error, a leak or undefined behaviour fails the test it happens in.
+ASAN_BUILD ?= build-asan
+test-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DZELVANE_TESTS=ON -DZELVANE_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/leaks.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) -L unit -j $(JOBS) --output-on-failure
 
 # Benchmarks, built optimised in their own folder: the stream on a folder of real photographs,
 # the preparation of each picture, and the listing of a large folder.

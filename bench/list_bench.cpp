@@ -1,7 +1,10 @@
-// Listing a large folder: the directory read and natural ordering alone (list_folder) and the
-// picture list the viewer makes of it (readfile). The folder is made once, in a temporary
-// directory, of $LIST_FILES empty files (default 100,000) named like a camera's.
+// Listing a large folder: the directory read and natural ordering alone (list_folder), the
+// picture list the viewer makes of it (readfile), and the readfile of start-up, which takes up
+// the listing made while the splash showed. The folder is made once, in a temporary directory,
+// of $LIST_FILES empty files (default 100,000) named like a camera's.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +15,9 @@
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/picture_list.h"
-#include "platform/choosers.h"
+#include "pictures/settings_files.h"
 #include "platform/clock.h"
+#include "support/scripted_choosers.h"
 
 namespace {
 
@@ -33,7 +37,10 @@ const QTemporaryDir& big_folder() {
             QFile f(dir.filePath(QString("IMG %1.jpg").arg(i)));
             if (!f.open(QIODevice::WriteOnly)) return false;
         }
-        return true;
+        // As a folder of photos is: changed long before it is viewed (a folder changed a moment
+        // ago is listed anew after the splash).
+        const timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), times, 0) == 0;
     }();
     if (!made) std::fprintf(stderr, "list_bench: can't make the folder\n");
     return dir;
@@ -63,8 +70,36 @@ void readfile_list(benchmark::State& state) {
     }
 }
 
+// Only readfile is timed: what the window waits for after the splash.
+void readfile_after_start_listing(benchmark::State& state) {
+    const QString folder = big_folder().path();
+    QTemporaryDir settings;
+    {
+        QFile file(settings.filePath(QString::fromUtf8(folder_file_name)));
+        if (!file.open(QIODevice::WriteOnly)) std::fprintf(stderr, "list_bench: no settings file\n");
+        file.write(folder.toUtf8());
+    }
+    platform::RealClock clock;
+    platform::ScriptedChoosers choosers;
+    Viewer v(clock, choosers, ProcessControl{});
+    v.cwd = settings.path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.setprevfolder = 1;
+        list_start_folder_ahead(v);
+        v.filepath = folder;  // as start-up reads it from the settings file
+        // At start-up the list is empty: freeing the last round's names is no part of it.
+        v.name = QStringList{};
+        v.files = QStringList{};
+        state.ResumeTiming();
+        readfile(v);
+        state.counters["files"] = v.count;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(list_folder_only)->Unit(benchmark::kMillisecond);
 BENCHMARK(readfile_list)->Unit(benchmark::kMillisecond);
+BENCHMARK(readfile_after_start_listing)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // The time to prepare one picture for the view: open it, make its display-size picture (size
-// mode 3: the picture canvas width, keeping its aspect), its fitted picture (the whole picture
-// inside the canvas) and its thumbnail for the sub-window. Two benchmarks per file of
-// $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is what the
-// worker that prepares the next picture does (a reduced decode where the sizes allow it).
+// mode size_canvas_width: the picture canvas width, keeping its aspect), its fitted picture
+// (the whole picture inside the canvas) and its thumbnail for the sub-window. Two benchmarks per
+// file of $PHOTO_FOLDER: "plain/" opens in full and resizes from the full pixels, "ahead/" is
+// what the worker that prepares the next picture does (a reduced decode where the sizes allow
+// it).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -28,7 +29,7 @@ struct CanvasSize {
     int height;
 };
 
-constexpr int display_size_mode = 3;  // the canvas width, as the viewer starts
+constexpr int display_size_mode = size_canvas_width;  // as the viewer starts
 
 enum class Way { plain, ahead };
 
@@ -43,10 +44,14 @@ void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Wa
         }
         const PictureSizes s = picture_sizes(picture->width(), picture->height(), canvas.width,
                                              canvas.height, display_size_mode);
-        imaging::Picture display = picture->resized(s.xsize, s.ysize);
-        imaging::Picture fitted = picture->resized(s.fitted_width, s.fitted_height);
+        std::optional<imaging::Picture> display = picture->resized(s.xsize, s.ysize);
+        std::optional<imaging::Picture> fitted = picture->resized(s.fitted_width, s.fitted_height);
         const QSize t = thumbnail_size(picture->width(), picture->height(), canvas.width, canvas.height);
-        imaging::Picture thumbnail = picture->resized(t.width(), t.height());
+        std::optional<imaging::Picture> thumbnail = picture->resized(t.width(), t.height());
+        if (!display || !fitted || !thumbnail) {
+            state.SkipWithError("can't be resized");
+            return;
+        }
         benchmark::DoNotOptimize(display);
         benchmark::DoNotOptimize(fitted);
         benchmark::DoNotOptimize(thumbnail);
@@ -71,7 +76,6 @@ int main(int argc, char** argv) {
     }
     const StartGeometry g = start_geometry(bench_screen);
     const CanvasSize canvas{g.canvas_width, g.height};
-    prepare_ahead().set_enabled(false);  // the worker itself stays idle
     for (const QString& file : listing->files) {
         for (const auto& [name, way] : {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {
             benchmark::RegisterBenchmark((name + file).toUtf8().constData(), prepare,

@@ -28,13 +28,14 @@
 
 #include "app/wiring.h"
 #include "core/display_loop.h"
-#include "core/prepare_ahead.h"
 #include "core/startup.h"
 #include "core/viewer.h"
+#include "panel/controls.h"
+#include "panel/panel_show.h"
 #include "pictures/settings_files.h"
-#include "platform/choosers.h"
 #include "platform/clock.h"
 #include "restart_probe.h"
+#include "support/scripted_choosers.h"
 #include "stream_recorder.h"
 
 namespace {
@@ -224,12 +225,12 @@ int main(int argc, char** argv) {
                    o.start > 0 ? folder + '\n' + QString::number(o.start) : folder))
         usage("can't make a working directory");
 
-    prepare_ahead().set_enabled(o.ahead);
     platform::RealClock sleeping_clock(o.spin_margin_ms / 1000);
     SpinningClock spinning_clock;
     platform::RealClock& clock = o.spin_wait ? spinning_clock : sleeping_clock;
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, bench_process_control(o));
+    v.prepare_ahead.set_enabled(o.ahead);
     wire_operations(v);
     // The first thing start-up does once the splash is gone.
     double splash_end = 0;
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
-    if (!o.panel) v.ops.callback1();  // as the q key: the panel goes, the sub-window stays
-    if (o.fast) v.ops.fastscroll2();
+    if (!o.panel) callback1(v);  // as the q key: the panel goes, the sub-window stays
+    if (o.fast) fastscroll2(v);
 
     StreamRecorder recorder(v.sleep_time);
     recorder.splash_ended(splash_end);

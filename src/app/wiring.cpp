@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include "app/key_table.h"
+
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,6 @@ constexpr int message_font_points = 14;  // "Arial 14 bold"
 
 void wire_core(Viewer& v) {
     Operations& o = v.ops;
-    o.skip_quater_canvas = [&v] { skip_quater_canvas(v); };
     o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
 }
 
@@ -29,7 +30,8 @@ void wire_operations(Viewer& v) {
     wire_overlays(v);
     wire_pictures(v);
     wire_panel(v);
-    wire_controls(v);
+    // The keys name handlers of several subsystems, so their table lives here, above them all.
+    v.ops.bind_keys = [&v] { bind_key_table(v); };
     wire_fileops(v);
 }
 

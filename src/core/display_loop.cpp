@@ -7,6 +7,9 @@
 #include "core/strip_composer.h"
 #include "core/viewer.h"
 
+// The numbers in the comments count the steps of a pass in the order they run, from 1 (the
+// canvas rebuild) to 21 (the final clamps).
+
 namespace {
 
 constexpr const char* subwindow_tag = "zentai";
@@ -41,7 +44,9 @@ void step_count1(Viewer& v) {
     }
 }
 
-// Step 5.
+// Step 5, the double step after a turn of direction in SEQ mode: the neighbour in the new
+// direction is already on the screen, so the picture two steps away is opened (each skipping
+// the files that don't open in that direction). Not after a jump by the slider.
 void double_step(Viewer& v) {
     if (v.scalecommand != 0) return;
     if (v.gonext2 == 2) {
@@ -106,6 +111,84 @@ bool direction_changed_since_build(const Viewer& v) {
     return (v.incr > 0 && v.previous_incr <= 0) || (v.incr <= 0 && v.previous_incr > 0);
 }
 
+// Steps 9 to 11, once img0 holds the picture of the new view: the read-folder button after a
+// new folder, the flags of the pass consumed, the position slider and counter.
+void after_opening(Viewer& v) {
+    // 9. New read folder.
+    if (v.folder_renewed == 1) {
+        v.folder_renewed = 0;
+        v.ops.w6button();
+    }
+    // 10. The flags of this pass are consumed.
+    v.scalecommand = 0;
+    v.disablegonextpicture = 0;
+    v.gobackcommand = 0;
+    v.gonextcommand = 0;
+    v.past_count1 = v.count1;
+    v.outofimagescroll = 0;
+    if (v.probes.on_view_opened) v.probes.on_view_opened();
+
+    // 11. Panel position.
+    v.ops.scbutton();
+    v.ops.renewbuttoncount1();
+}
+
+// Steps 12 to 20 on img0. false when its pixels can't be had (its file has changed or gone
+// since it was opened): then nothing of this picture has been drawn.
+bool build_view(Viewer& v) {
+    // 12. Rotation.
+    if (v.rotatecount1 == v.count1 && v.rotatecount >= 1 && v.rotatecount <= 3) {
+        std::optional<imaging::Picture> turned = v.img0.turned(v.rotatecount);
+        if (!turned) return false;
+        v.img0 = std::move(*turned);
+        v.renzokuinit = 1;
+        v.count1disable = 0;
+    }
+    // 13. Crop. Its flags are consumed even when the cut fails: the box belongs to this picture.
+    const bool keep_thumbnail = v.Risaizumode4 == 1 && direction_changed_since_build(v);
+    v.Risaizumode4 = 0;
+    imaging::Picture uncropped;
+    if (v.Risaizumode == 0 && v.area_count1 == v.count1) {
+        uncropped = v.img0;
+        std::optional<imaging::Picture> cropped = v.img0.cut(v.rx0, v.ry0, v.rx1, v.ry1);
+        v.Risaizumode2 = 1;
+        if (!cropped) return false;
+        v.img0 = std::move(*cropped);
+    }
+    if (v.Risaizumode == 1) {
+        v.ops.map_crop();
+        uncropped = v.img0;
+        std::optional<imaging::Picture> cropped = v.img0.cut(v.rx0, v.ry0, v.rx1, v.ry1);
+        v.Risaizumode = 0;
+        v.renzokuinit = 1;
+        v.Risaizumode2 = 1;
+        v.Risaizumode3 = 1;
+        if (!cropped) return false;
+        v.img0 = std::move(*cropped);
+    }
+    // 14. Working copy; 15. fitted picture.
+    v.gazou[1] = v.img0;
+    if (!compute_fitted(v)) return false;
+    // 16. Thumbnail.
+    if (!keep_thumbnail) {
+        // A mark left by a pass that kept its thumbnail belongs to the picture of that pass:
+        // one not cut in this pass is its own source.
+        const bool from_uncropped = v.Risaizumode2 == 1 && !uncropped.empty();
+        if (v.ops.make_thumbnail) v.ops.make_thumbnail(from_uncropped ? uncropped : v.gazou[1]);
+        v.Risaizumode2 = 0;
+    }
+    // 17. Sub-window clearing: a continuing strip keeps it until the engine redraws it.
+    if (v.zentai_mode == 0 || v.renzokumode == 0 || v.renzokuinit == 1)
+        v.canvas->remove(QString::fromUtf8(subwindow_tag));
+    // 18. The middle of the view starts in the upper picture of a joined strip when travelling
+    // down, in the lower one when travelling up. 19. Display size of the size modes other than
+    // size_whole (step 15 did that one).
+    v.prev_top1bot0 = v.incr > 0 ? 0 : 1;
+    compute_display_size(v);
+    // 20. Build and scroll.
+    return v.renzokumode == 1 ? compose_strip(v) : single_picture_display(v);
+}
+
 }  // namespace
 
 void display_pass(Viewer& v) {
@@ -128,74 +211,20 @@ void display_pass(Viewer& v) {
     if (v.gonextcommand == 1) reconcile_go_next(v);
     if (v.gobackcommand == 1) reconcile_go_back(v);
     if (v.disablegonextpicture == 0 || v.scalecommand == 1) v.ops.gonextpicture();
-
-    // 9. New read folder.
-    if (v.folder_renewed == 1) {
-        v.folder_renewed = 0;
-        v.ops.w6button();
-    }
-    // 10. The flags of this pass are consumed.
-    v.scalecommand = 0;
-    v.disablegonextpicture = 0;
-    v.gobackcommand = 0;
-    v.gonextcommand = 0;
-    v.past_count1 = v.count1;
-    v.outofimagescroll = 0;
-    if (v.probes.on_view_opened) v.probes.on_view_opened();
-
-    // 11. Panel position.
-    v.ops.scbutton();
-    v.ops.renewbuttoncount1();
+    after_opening(v);
     // No picture was ever opened (the very first opening travelled backward from position 0):
     // there is nothing to build; the next pass steps on from here.
     if (v.img0.empty()) return;
 
-    // 12. Rotation.
-    if (v.rotatecount1 == v.count1 && v.rotatecount >= 1 && v.rotatecount <= 3) {
-        v.img0 = v.img0.turned(v.rotatecount);
-        v.renzokuinit = 1;
-        v.count1disable = 0;
-    }
-    // 13. Crop.
-    const bool keep_thumbnail = v.Risaizumode4 == 1 && direction_changed_since_build(v);
-    v.Risaizumode4 = 0;
-    imaging::Picture uncropped;
-    if (v.Risaizumode == 0 && v.area_count1 == v.count1) {
-        uncropped = v.img0;
-        v.img0 = v.img0.cut(v.rx0, v.ry0, v.rx1, v.ry1);
-        v.Risaizumode2 = 1;
-    }
-    if (v.Risaizumode == 1) {
-        v.ops.map_crop();
-        uncropped = v.img0;
-        v.img0 = v.img0.cut(v.rx0, v.ry0, v.rx1, v.ry1);
-        v.Risaizumode = 0;
-        v.renzokuinit = 1;
-        v.Risaizumode2 = 1;
-        v.Risaizumode3 = 1;
-    }
-    // 14. Working copy; 15. fitted picture.
-    v.gazou[1] = v.img0;
-    compute_fitted(v);
-    // 16. Thumbnail.
-    if (!keep_thumbnail) {
-        // A mark left by a pass that kept its thumbnail belongs to the picture of that pass:
-        // one not cut in this pass is its own source.
-        const bool from_uncropped = v.Risaizumode2 == 1 && !uncropped.empty();
-        if (v.ops.make_thumbnail) v.ops.make_thumbnail(from_uncropped ? uncropped : v.gazou[1]);
-        v.Risaizumode2 = 0;
-    }
-    // 17. Sub-window clearing: a continuing strip keeps it until the engine redraws it.
-    if (v.zentai_mode == 0 || v.renzokumode == 0 || v.renzokuinit == 1)
-        v.canvas->remove(QString::fromUtf8(subwindow_tag));
-    // 18, 19.
-    v.prev_top1bot0 = v.incr > 0 ? 0 : 1;
-    compute_display_size(v);
-    // 20. Build and scroll.
-    if (v.renzokumode == 1) {
-        compose_strip(v);
-    } else {
-        single_picture_display(v);
+    // 12 to 20. A picture that opened but whose file has changed or gone by the time its pixels
+    // are needed is skipped in the direction of travel like a file that doesn't open. Each
+    // entry is tried once at most, so that a folder rewritten under the viewer can't hold the
+    // pass here.
+    for (int skipped = 0; !build_view(v); ++skipped) {
+        if (skipped == v.count) break;
+        v.count1 = v.incr <= 0 ? wrap_up(v, v.count1 + 1) : wrap_down(v, v.count1 - 1);
+        v.ops.gonextpicture();
+        after_opening(v);
     }
     // 21. Final clamps.
     if (v.count1 > v.count && v.renzokumode == 1 && v.incr <= 0 && v.count1disable == 0)

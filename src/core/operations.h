@@ -2,7 +2,8 @@
 // The operations through which the subsystems call each other. Core code (start-up, the display
 // loop, the scroll engine) calls an operation by its name here; the subsystem that owns it fills
 // the slot when the viewer is wired together (app/wiring). An empty slot does nothing, so a
-// caller never needs to know whether its subsystem is built.
+// caller never needs to know whether its subsystem is built; a unit test keeps the list of the
+// slots left empty, the features not built yet.
 #include <functional>
 
 #include "imaging/picture.h"
@@ -23,19 +24,18 @@ struct Operations {
     Operation read_language_file, read_folder_file;  // start-up's settings reads
     Operation prepare_first_pictures;  // during the splash: prepares the pictures shown first
     Operation readfile, select_image, go_exception, directory3;
+    Operation shuffle;  // a new random order of the entries in randomname
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
-    Operation getout, getout2, quitprogram;
+    Operation getout, quitprogram;
     // Control panel and steering
-    Operation callback, callback1, callback2, callback4, dispbuttons, w6button;
+    Operation callback, callback2, callback4, dispbuttons, w6button;
     Operation scbutton, renewbuttoncount1;
-    Operation next2, back2, zbutton2, scrolldown2, scrollup2, renzokubutton2, sbutton2,
-        fastscroll2;
-    Operation mode1_2, mode2_2, mode3_2, mode4_2;
+    Operation bind_keys;  // start-up: binds the key table on the window
     // Panel commands whose owners live in other subsystems.
     Operation full_screen, film_reel_on, rotateimage, helpon, ej, write_image, rewrite_image,
         delete_image, sel_write_folder;
     // Viewer core
-    Operation skip_quater_canvas, full_screen2, configure, display_reel;
+    Operation full_screen2, configure, display_reel;
     std::function<void(int delta)> mouse_wheel;
     // Overlays
     Operation bindRisaizu, create_subwin;

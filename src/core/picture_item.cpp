@@ -3,8 +3,10 @@
 #include "core/viewer.h"
 
 platform::Drawable make_drawable(const imaging::Picture& picture) {
-    // On the picture's own pixels: a new strip costs no copy to show.
-    return std::make_shared<const QImage>(picture.to_paint_image());
+    // On the picture's own pixels: a new strip costs no copy to show. What is shown is made by
+    // resizes and pastes, which always have their pixels; were one without them, nothing is
+    // drawn, as with any failure of drawing.
+    return std::make_shared<const QImage>(picture.to_paint_image().value_or(QImage()));
 }
 
 void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y,

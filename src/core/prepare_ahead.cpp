@@ -2,11 +2,9 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 
 #include "core/sizing.h"
@@ -15,29 +13,11 @@ namespace {
 
 // The worker runs below the frames: on a machine with few cores the scroll must win.
 constexpr int worker_niceness = 10;
-// How long a request waits before the worker starts on it.
-constexpr std::chrono::milliseconds start_delay{100};
 
 void lower_own_priority() {
     // On Linux a thread is a task with its own niceness.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), worker_niceness);
 }
-
-}  // namespace
-
-std::optional<FileIdentity> file_identity(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    FileIdentity id;
-    id.size = info.st_size;
-    id.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                     info.st_mtim.tv_nsec;
-    id.inode = info.st_ino;
-    id.device = info.st_dev;
-    return id;
-}
-
-namespace {
 
 // The fitted picture and the display size of a w x h picture.
 std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
@@ -81,7 +61,7 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }
 
-PrepareAhead::PrepareAhead() : worker_([this] { run(); }) {}
+PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock), worker_([this] { run(); }) {}
 
 PrepareAhead::~PrepareAhead() {
     {
@@ -117,7 +97,7 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
             pending_.push_back(r);
         }
         if (pending_.empty()) return;
-        pending_since_ = std::chrono::steady_clock::now();
+        pending_since_ = clock_.now();
     }
     changed_.notify_all();
 }
@@ -136,7 +116,7 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
     lock.unlock();
     // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
-    if (!(done.request == r) || file_identity(r.path) != done.identity) return std::nullopt;
+    if (!(done.request == r) || imaging::file_identity(r.path) != done.identity) return std::nullopt;
     lock.lock();
     taken_ += 1;
     return std::move(done.picture);
@@ -153,20 +133,15 @@ void PrepareAhead::wait_idle() {
 }
 
 void PrepareAhead::set_enabled(bool on) {
-    {
-        std::lock_guard lock(mutex_);
-        enabled_ = on;
-        if (!on) {
-            pending_.clear();
-            asked_.clear();
-        }
-    }
-    wait_idle();
-    std::lock_guard lock(mutex_);
-    if (!on) {
-        done_.clear();
-        finished_.clear();
-    }
+    std::unique_lock lock(mutex_);
+    enabled_ = on;
+    if (on) return;
+    pending_.clear();
+    asked_.clear();
+    // Nothing is pending now: this waits for the preparation under way alone, not for the clock.
+    changed_.wait(lock, [&] { return !running_; });
+    done_.clear();
+    finished_.clear();
 }
 
 std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
@@ -191,8 +166,8 @@ void PrepareAhead::run() {
         // A request comes with the join of a new view: the worker keeps off the memory and the
         // cores until that view scrolls.
         while (!stopping_ && !pending_.empty() &&
-               std::chrono::steady_clock::now() < pending_since_ + start_delay)
-            changed_.wait_until(lock, pending_since_ + start_delay);
+               clock_.now() < pending_since_ + start_delay_seconds)
+            clock_.wait_on(changed_, lock, pending_since_ + start_delay_seconds);
         if (stopping_) return;
         if (pending_.empty()) continue;  // the pass opened it itself in the meantime
         running_ = pending_.front();
@@ -204,11 +179,11 @@ void PrepareAhead::run() {
         dropped.clear();
 
         std::optional<Done> result;
-        const std::optional<FileIdentity> before = file_identity(r.path);
+        const std::optional<imaging::FileIdentity> before = imaging::file_identity(r.path);
         if (before) {
             std::optional<imaging::Picture> picture = prepare_picture(r);
             // Changed while it was read: what was read may be neither version.
-            if (picture && file_identity(r.path) == before)
+            if (picture && imaging::file_identity(r.path) == before)
                 result = Done{r, *before, std::move(*picture)};
         }
         // Decoding leaves freed memory in the heap; hand it back while nothing waits for us.
@@ -220,9 +195,4 @@ void PrepareAhead::run() {
         running_.reset();
         changed_.notify_all();
     }
-}
-
-PrepareAhead& prepare_ahead() {
-    static PrepareAhead worker;
-    return worker;
 }

@@ -5,31 +5,21 @@
 // the pass will ask for, turned and cut as the pass turns and cuts it. The worker only computes
 // pictures from its inputs; the display pass takes the result only when it was prepared from
 // the very inputs the pass has now (path, canvas size, size mode, the turn and the crop) and the
-// file is still the version it was prepared from (same size, modification time and inode);
-// otherwise the pass opens it as it always does. A prepared resize is used only for exactly the
-// size asked for, of exactly the turn and the box it was made for.
+// file is still the version it was prepared from (same size, modification time, inode and
+// device); otherwise the pass opens it as it always does. A prepared resize is used only for
+// exactly the size asked for, of exactly the turn and the box it was made for.
 #include <QString>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/crop_box.h"
+#include "imaging/file_identity.h"
 #include "imaging/picture.h"
-
-// What tells one version of a file from another.
-struct FileIdentity {
-    std::int64_t size = 0;
-    std::int64_t modified_ns = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> file_identity(const QString& path);
+#include "platform/clock.h"
 
 // What a preparation is computed from.
 struct PrepareRequest {
@@ -50,9 +40,18 @@ struct PrepareRequest {
 // worker runs; the plain path computes the same pictures itself.
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& request);
 
+// The worker. Each viewer owns one (tests and benchmarks make their own), with the viewer's
+// clock: a request waits start_delay_seconds on that clock before the worker starts on it.
+// Under a virtual clock the worker starts only once the clock has been moved past that (the
+// frame waits move it); a test that waits for the worker moves the clock first. `clock` must
+// outlive the worker; the destructor ends and joins the worker thread, dropping what was not
+// started and waiting for a preparation under way.
 class PrepareAhead {
 public:
-    PrepareAhead();
+    // How long a request waits before the worker starts on it, seconds on the clock.
+    static constexpr double start_delay_seconds = 0.1;
+
+    explicit PrepareAhead(platform::Clock& clock);
     ~PrepareAhead();
     PrepareAhead(const PrepareAhead&) = delete;
     PrepareAhead& operator=(const PrepareAhead&) = delete;
@@ -68,10 +67,12 @@ public:
     // prepared from. Waits for a preparation of that path that is under way; gives nothing for
     // any other request. What it gives is handed over: a second take finds nothing.
     std::optional<imaging::Picture> take(const PrepareRequest& request);
-    // Waits until nothing is pending or under way (benchmarks and tests).
+    // Waits until nothing is pending or under way (benchmarks and tests). What is pending
+    // starts only once the clock has passed its start delay.
     void wait_idle();
     // Off: request() does nothing and take() gives nothing, so every pass prepares its
-    // pictures itself (the plain path, for comparisons).
+    // pictures itself (the plain path, for comparisons). Turning it off drops what is pending
+    // or prepared, after the preparation under way has finished.
     void set_enabled(bool on);
     // Pictures that take() has handed over so far.
     int taken() const;
@@ -79,18 +80,19 @@ public:
 private:
     struct Done {
         PrepareRequest request;
-        FileIdentity identity;
+        imaging::FileIdentity identity;
         imaging::Picture picture;
     };
     void run();
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
 
+    platform::Clock& clock_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<PrepareRequest> asked_;    // the newest requests, in order
     std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
-    std::chrono::steady_clock::time_point pending_since_{};
+    double pending_since_ = 0;  // clock seconds
     std::optional<PrepareRequest> running_;
     std::vector<Done> done_;
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
@@ -99,6 +101,3 @@ private:
     int taken_ = 0;
     std::thread worker_;
 };
-
-// The one worker of the process.
-PrepareAhead& prepare_ahead();

@@ -28,7 +28,7 @@ void redraw_subwin(Viewer& v) {
     v.ops.create_subwin();
 }
 
-// Frame step 4: the picture moves by the frame's step; the reel follows incr only.
+// A frame's move: the picture moves by the frame's step; the reel follows incr only.
 void move_picture(Viewer& v, bool it_was_wheel_mode) {
     if (v.wheel_incr_enabled == 1 && !it_was_wheel_mode) {
         v.wheel_incr_enabled = 0;
@@ -40,7 +40,7 @@ void move_picture(Viewer& v, bool it_was_wheel_mode) {
     if (v.film_reel_mode == 1) v.ops.reel_advance();
 }
 
-// Frame step 5: wait for this frame's slot on the cumulative schedule.
+// A frame's wait for its slot on the cumulative schedule.
 void wait_for_slot(Viewer& v) {
     if (v.initscroll == 0) {
         v.timecount = 1;
@@ -53,7 +53,9 @@ void wait_for_slot(Viewer& v) {
     if (v.probes.on_frame) v.probes.on_frame(slot, v.clock.now());
 }
 
-// Frame step 9.
+// A frame's sub-window refresh, after the pump: the sub-window is cleared while it is off;
+// while it is on, it is drawn afresh when asked for (zentai_show) and when the middle of the
+// view crosses the join of a two-picture strip, so that it shows the picture now in the middle.
 void refresh_subwin(Viewer& v) {
     if (v.zentai_mode == 0) clear_subwin(v);
     if (v.pic_in_img2 == 1 && v.zentai_mode == 1 && v.zentai_show == 1) {

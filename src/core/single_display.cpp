@@ -18,10 +18,19 @@ void draw_subwin_when_on(Viewer& v) {
     if (v.zentai_mode == 1) v.ops.create_subwin();
 }
 
+// A tall picture starts at the end the view comes from: its top at the top of the canvas, or,
+// travelling up, its bottom at the bottom. This is where the scroll engine takes the view to be.
+void place_for_direction(Viewer& v) {
+    const double top = v.incr > 0 ? -(v.img2.height() - v.canvas_height) : 0;
+    v.canvas->set_coords(v.can1, {static_cast<double>(v.canvas_width2), top});
+}
+
 }  // namespace
 
-void single_picture_display(Viewer& v) {
-    v.img2 = v.gazou[1].resized(v.xsize, v.ysize);
+bool single_picture_display(Viewer& v) {
+    std::optional<imaging::Picture> resized = v.gazou[1].resized(v.xsize, v.ysize);
+    if (!resized) return false;
+    v.img2 = std::move(*resized);
     v.pic_in_img2 = 1;
 
     // A wheel move that carried the last view past its end left its former speed here.
@@ -39,13 +48,14 @@ void single_picture_display(Viewer& v) {
 
     if (v.img2.height() > v.canvas_height + tall_picture_margin) {
         show_picture_item(v, v.img2, v.canvas_width2, 0);
-        // Travelling up starts from the bottom edge.
-        if (v.incr > 0) v.canvas->move(v.can1, 0, -(v.img2.height() - v.canvas_height));
+        place_for_direction(v);
         v.pump.pump();
         draw_subwin_when_on(v);
         sleeploop(v, tall_picture_lead_in);
+        // The direction may have turned during the pause; the view must still lie on the picture.
+        place_for_direction(v);
         run_scroll(v);
-        return;
+        return true;
     }
 
     // Short pictures are shown whole whatever the size mode; in full screen at the top edge.
@@ -58,4 +68,5 @@ void single_picture_display(Viewer& v) {
     sleeploop(v, fitted_picture_hold);
     // A standing view keeps the picture until a handler ends the scroll.
     if (v.incr == 0) run_scroll(v);
+    return true;
 }

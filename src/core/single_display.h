@@ -11,5 +11,6 @@ inline constexpr double tall_picture_lead_in = 1;
 inline constexpr double fitted_picture_hold = 3;
 
 // Builds img2 at the display size from gazou[1] and shows it (tall) or img3 (any other).
-// Returns once the pause and, where one runs, the scroll have ended.
-void single_picture_display(Viewer& v);
+// Returns once the pause and, where one runs, the scroll have ended; false at once, with
+// nothing changed, when the picture at the display size can't be had.
+[[nodiscard]] bool single_picture_display(Viewer& v);

@@ -24,10 +24,10 @@ int side(double value) {
 
 void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_height, int mode) {
     const double cw = canvas_width, ch = canvas_height;
-    s.warusize = std::max(w / cw, 1.0);
-    if (!std::isfinite(s.warusize)) s.warusize = 1;  // no canvas yet
-    s.xsize = side(w / s.warusize);
-    if (mode == 3) s.xsize = side(cw);
+    s.width_ratio = std::max(w / cw, 1.0);
+    if (!std::isfinite(s.width_ratio)) s.width_ratio = 1;  // no canvas yet
+    s.xsize = side(w / s.width_ratio);
+    if (mode == size_canvas_width) s.xsize = side(cw);
 
     double rx = w / cw, ry = h / ch;
     if (rx == 0) rx = zero_ratio_stand_in;
@@ -35,9 +35,9 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
     const double r = rx < ry ? ry : rx;
     s.fitted_width = side(w / r);
     s.fitted_height = side(h / r);
-    s.canvas_width3 = static_cast<int>((cw - s.fitted_width) / 2);
+    s.fitted_left = static_cast<int>((cw - s.fitted_width) / 2);
 
-    if (mode == 4) {
+    if (mode == size_whole) {
         s.xsize = s.fitted_width;
         s.ysize = s.fitted_height;
     }
@@ -46,10 +46,10 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
 void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode) {
     const double cw = canvas_width;
     switch (mode) {
-        case 1:
-            s.ysize = side(h / s.warusize);
+        case size_natural:
+            s.ysize = side(h / s.width_ratio);
             break;
-        case 2:
+        case size_halfway:
             if (cw >= w) {
                 s.xsize = side((cw + w) / 2);
                 s.ysize = side(h * (s.xsize / static_cast<double>(w)));
@@ -58,7 +58,7 @@ void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode) {
                 s.ysize = side(h * (cw / w));
             }
             break;
-        case 3:
+        case size_canvas_width:
             s.ysize = side(h * (cw / w));
             break;
         default:
@@ -85,27 +85,28 @@ QSize thumbnail_size(int w, int h, int canvas_width, int canvas_height) {
     return {side(tw), side(th)};
 }
 
-void compute_fitted(Viewer& v) {
+bool compute_fitted(Viewer& v) {
     const imaging::Picture& work = v.gazou[1];
     PictureSizes s;
     s.ysize = v.ysize;
     size_fitted(s, work.width(), work.height(), v.canvas_width, v.canvas_height, v.mode);
-    v.warusize = s.warusize;
+    v.warusize = s.width_ratio;
     v.xsize = s.xsize;
     v.ysize = s.ysize;
 
-    // The picture layer answers a failed resize with a black picture of the size asked for, so
-    // a wrong size is the only failure left to see here.
-    v.img3 = work.resized(s.fitted_width, s.fitted_height);
-    if (v.img3.width() != s.fitted_width || v.img3.height() != s.fitted_height)
-        v.img3 = work.resized(std::max(1, s.fitted_width - 1), std::max(1, s.fitted_height - 1));
+    std::optional<imaging::Picture> fitted = work.resized(s.fitted_width, s.fitted_height);
+    if (!fitted)
+        fitted = work.resized(std::max(1, s.fitted_width - 1), std::max(1, s.fitted_height - 1));
+    if (!fitted) return false;
+    v.img3 = std::move(*fitted);
     v.canvas_width3 = static_cast<int>((v.canvas_width - v.img3.width()) / 2.0);
+    return true;
 }
 
 void compute_display_size(Viewer& v) {
     const imaging::Picture& work = v.gazou[1];
     PictureSizes s;
-    s.warusize = v.warusize;
+    s.width_ratio = v.warusize;
     s.xsize = v.xsize;
     s.ysize = v.ysize;
     size_display(s, work.width(), work.height(), v.canvas_width, v.mode);

@@ -15,8 +15,10 @@ constexpr double reel_band_below = 1.3;
 }  // namespace
 
 double frame_period(double refresh_hz) {
-    double hz = refresh_hz;
-    if (!std::isfinite(hz) || hz <= 0) hz = fallback_refresh_hz;
+    // Displays report fractions (59.94, 90.004, 143.98); the thresholds are meant for whole hertz,
+    // so a 90 Hz mode reported a little above 90 must not count as a fast monitor.
+    double hz = std::isfinite(refresh_hz) ? std::round(refresh_hz) : 0;
+    if (hz <= 0) hz = fallback_refresh_hz;
     return hz > double_frame_above_hz ? 2 / hz : 1 / hz;
 }
 

@@ -8,8 +8,8 @@ inline constexpr double fallback_refresh_hz = 30;
 // Above this rate a frame spans two refreshes, so fast monitors don't double the speed.
 inline constexpr double double_frame_above_hz = 90;
 
-// Frame period in seconds for a refresh rate in hertz; 0, negative or non-finite rates count as
-// a failed query.
+// Frame period in seconds for a refresh rate in hertz, rounded to whole hertz first; rates that
+// round to 0, negative or non-finite rates count as a failed query.
 double frame_period(double refresh_hz);
 
 struct StartGeometry {

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QPushButton>
 
-#include "core/key_table.h"
 #include "core/pauses.h"
 #include "core/start_geometry.h"
 #include "core/texts.h"
@@ -87,7 +86,7 @@ void show_splash(Viewer& v) {
                            .arg(QColor(splash_colour).name()));
     v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
                             platform::Anchor::Center, {splash_tag});
-    // The first pictures are opened and sized while the splash shows.
+    // The read folder is listed, and the first pictures opened and sized, while the splash shows.
     v.ops.prepare_first_pictures();
     sleeploop2(v, splash_seconds);
     v.canvas->remove(QString::fromUtf8(splash_tag));
@@ -95,7 +94,7 @@ void show_splash(Viewer& v) {
 
 void bind_window(Viewer& v) {
     if (!v.bindings) v.bindings = std::make_unique<platform::WindowBindings>(v.root);
-    for (platform::KeyBinding& row : key_table(v)) v.bindings->bind_key(std::move(row));
+    v.ops.bind_keys();
     v.bindings->bind_wheel([&v](int delta) {
         if (v.ops.mouse_wheel) v.ops.mouse_wheel(delta);
     });

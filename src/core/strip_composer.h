@@ -7,30 +7,33 @@
 
 struct Viewer;
 
-// A strip and its geometry, as the record holds them (rows counted from the top of img2).
+// A strip and its geometry (rows counted from the top of the image). The record holds the same
+// values as img2, border, pic_in_img2, img2_border, previous_img1 and crop_height.
 struct Strip {
-    imaging::Picture img2;          // black background; one picture or two joined
-    int border = 0;                 // height of the newest picture's slot; 0 = one picture
-    int pic_in_img2 = 1;            // pictures in img2: 1 or 2
-    int img2_border = 0;            // row of the join (height of the upper band)
-    imaging::Picture previous_img1; // kept band of the last joined build
-    double crop_height = 0;         // row at the top edge of the view when the scroll starts
+    imaging::Picture image;      // black background; one picture or two joined
+    int newest_height = 0;       // height of the newest picture's slot; 0 = one picture
+    int pictures = 1;            // pictures in the image: 1 or 2
+    int join_row = 0;            // row of the join (height of the upper band)
+    imaging::Picture kept_band;  // band of the old strip kept by the last joined build
+    double view_top = 0;         // row at the top edge of the view when the scroll starts
 };
 
-// Where the view goes while this build scrolls (incr) and went when the old strip was built
-// (previous_incr); <= 0 is down the strip.
+// Where the view goes while this build scrolls (step, the record's incr) and went when the old
+// strip was built (old_step, its previous_incr); <= 0 is down the strip.
 struct StripCourse {
-    int incr = -1;
-    int previous_incr = -1;
+    int step = -1;
+    int old_step = -1;
     bool new_strip = false;  // renzokuinit = 1: the picture alone, nothing kept
 };
 
 // The next strip after `old`, with `picture` (already at display size) as the newest picture,
 // for a picture canvas of canvas_width x canvas_height. No canvas is touched. Fields that a
-// new strip does not set (img2_border, previous_img1) carry over from `old`.
-Strip build_strip(const Strip& old, const imaging::Picture& picture, StripCourse course,
-                  int canvas_width, int canvas_height);
+// new strip does not set (join_row, kept_band) carry over from `old`. Nothing when the
+// pixels of `old` or `picture` can't be had.
+std::optional<Strip> build_strip(const Strip& old, const imaging::Picture& picture,
+                                 StripCourse course, int canvas_width, int canvas_height);
 
 // The SEQ step of a display pass: joins gazou[1] at (xsize, ysize) into img2, places it and runs
-// the scroll; returns when the scroll has ended.
-void compose_strip(Viewer& v);
+// the scroll; returns when the scroll has ended. false, with the strip and the canvas as they
+// were, when the picture at that size can't be had.
+[[nodiscard]] bool compose_strip(Viewer& v);

@@ -1,13 +1,17 @@
 #pragma once
-// The viewer: the shared record plus the services it runs on (clock, pump, choosers) and the
-// operations table. One instance lives in main; tests make their own with a virtual clock and
-// scripted choosers.
+// The viewer: the shared record plus the services it runs on (clock, pump, choosers, the
+// worker that prepares pictures ahead, the random engine) and the operations table. One
+// instance lives in main; tests make their own with a virtual clock and scripted choosers.
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "core/operations.h"
+#include "core/prepare_ahead.h"
+#include "core/start_listing.h"
 #include "core/viewer_state.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
@@ -31,13 +35,18 @@ struct ProcessControl {
 struct Probes {
     // Every scroll frame, right after its wait: the slot it waited for and the clock then.
     std::function<void(double slot, double now)> on_frame;
-    // Every display-loop pass, once the picture of the new view is open.
+    // Every display-loop pass, once the picture of the new view is open (once more for each
+    // picture skipped because its file changed before the view was built).
     std::function<void()> on_view_opened;
+    // Every time the picture list's folder is read from the disk (a listing taken up again is
+    // not read).
+    std::function<void(const QString& folder)> on_folder_listed;
 };
 
+// `clock` and `choosers` must outlive the viewer.
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
-        : clock(clock), choosers(choosers), process(std::move(process)) {}
+        : clock(clock), choosers(choosers), process(std::move(process)), prepare_ahead(clock) {}
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -54,6 +63,17 @@ struct Viewer : viewer_state {
     platform::Canvas* startup_canvas_zero = nullptr;
     bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
     int start_position = 0;  // start-up only: the position handed to the display loop
+    // The panel has had a container since start-up showed it. Until then a rebuild has nothing
+    // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
+    bool panel_made = false;
+    // Start-up only: the start folder as listed while the splash shows; the first readfile
+    // takes it up when the folder is unchanged, and drops it in any case.
+    std::optional<KeptListing> start_listing;
+    // Seeded from the system's entropy: every run and every shuffle gives a new order.
+    std::mt19937 random_engine{std::random_device{}()};
+    // Last, so that of the members it goes first. Its thread uses nothing of the viewer but the
+    // clock, which outlives the viewer.
+    PrepareAhead prepare_ahead;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

@@ -2,11 +2,34 @@
 // The one record of shared run-time state. Exactly one instance lives for the whole process
 // (made in main); every operation of the viewer reads and writes it. Fields carry the names that
 // the rest of the program uses for them; each has its start value and unit here.
+//
+// Several of the record's names, and of the operations', are Japanese words in Latin letters:
+//
+//   word       meaning          in the names
+//   renzoku    continuous       renzokumode (SEQ mode: pictures joined into one strip),
+//                               renzokuinit (start a new strip), renzokubutton (the SEQ control)
+//   zentai     whole            the sub-window, which shows the whole current picture small:
+//                               zentai_mode, zentai_show, the canvas tag "zentai"; zentaih and
+//                               zentaiv are its left (horizontal) and top (vertical) place
+//   Risaizu    resize           the crop selection dragged on the sub-window: Risaizumode to
+//                               Risaizumode4 (its hand-over flags), bindRisaizu (binds the drag)
+//   gazou      picture          gazou, the slots of the working copy of the current picture
+//   kaeru      replace          renew a saved picture: button_kaeru
+//   kesu       erase            delete pictures: button_kesu
+//   kako       past, earlier    a value kept from before: img0_kako (the uncropped copy of a
+//                               cropped picture), kako_incr (incr saved while a save runs)
+//   waru       divide           warusize, picture width divided by canvas width
+//
+// Other shorthand: eng1jp0 and prev_top1bot0 name their values (1 English, 0 Japanese; 1 upper
+// picture, 0 lower); a handler with the suffix 2 or _2 is the key's twin of the button handler
+// without it (sbutton2 of sbutton, mode_2 of mode1 to mode4); w6button builds the panel widget
+// button6; "uno" is the canvas tag of the panel.
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <vector>
 
+#include "core/size_mode.h"
 #include "imaging/picture.h"
 #include "platform/canvas.h"
 
@@ -89,7 +112,7 @@ struct viewer_state {
     // --- Mode flags ----------------------------------------------------------------------
     int renzokumode = 1;     // SEQ mode: 1 = consecutive pictures joined into one strip
     int renzokuinit = 1;     // 1 = the next SEQ build starts a new strip
-    int mode = 3;            // size mode 1..4 (1 natural, 2 halfway, 3 canvas width, 4 whole)
+    int mode = size_canvas_width;  // size mode, one of SizeMode
     int zentai_mode = 1;     // sub-window on
     int zentai_show = 0;     // 1 = redraw the sub-window at the next frame
     int film_reel_mode = 0;  // film reel on

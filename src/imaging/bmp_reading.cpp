@@ -1,6 +1,7 @@
 #include "imaging/bmp_reading.h"
 
 #include "imaging/failure.h"
+#include "platform/file_names.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -55,7 +56,12 @@ bool is_bmp(QIODevice& device) {
 
 std::optional<Picture> open_bmp(const QString& path, QString* why) {
     init_image_library();  // raises Qt's allocation limit to the pixel limit
-    QImageReader reader(path, "bmp");
+    QFile pixels;
+    if (!platform::open_file_for_reading(pixels, path)) {
+        fail(why, QStringLiteral("can't read the file"));
+        return std::nullopt;
+    }
+    QImageReader reader(&pixels, "bmp");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!size.isValid()) {
@@ -66,8 +72,8 @@ std::optional<Picture> open_bmp(const QString& path, QString* why) {
         fail(why, too_large(size.width(), size.height()));
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || rows_missing(file)) {
+    QFile file;
+    if (!platform::open_file_for_reading(file, path) || rows_missing(file)) {
         fail(why, QStringLiteral("damaged BMP: the file is shorter than its pixels"));
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 // conversions to and from QImage.
 #include "imaging/picture.h"
 
+#include "imaging/failure.h"
 #include "imaging/pixel_access.h"
 #include "imaging/pixel_memory.h"
 
@@ -28,9 +29,11 @@ struct Picture::Pixels {
     Buffer data{nullptr, free_memory};
     // Resizes prepared ahead from exactly these pixels (prepare_resized).
     std::vector<Picture> prepared{};
-    // Set while only the prepared resizes exist: the file that holds the full pixels, and for a
-    // picture opened for a view the turn and the box that its pixels take from the file's.
+    // Set while only the prepared resizes exist: the file that holds the full pixels, its
+    // identity when they were read, and for a picture opened for a view the turn and the box
+    // that its pixels take from the file's.
     QString source{};
+    FileIdentity source_identity{};
     int source_turns = 0;
     std::optional<QRect> source_box{};
     // Of a picture opened for a view: what turned() and cut() give for the view's turn and box.
@@ -40,10 +43,11 @@ struct Picture::Pixels {
 PixelAccess::Buffer PixelAccess::allocate_unset() { return Buffer(nullptr, free_memory); }
 
 Picture PixelAccess::undecoded(int width, int height, const QString& source,
-                               std::vector<Picture> prepared, int source_turns,
-                               std::optional<QRect> source_box) {
+                               const FileIdentity& identity, std::vector<Picture> prepared,
+                               int source_turns, std::optional<QRect> source_box) {
     Picture picture(width, height, allocate_unset());
     picture.pixels_->source = source;
+    picture.pixels_->source_identity = identity;
     picture.pixels_->prepared = std::move(prepared);
     picture.pixels_->source_turns = source_turns;
     picture.pixels_->source_box = source_box;
@@ -65,19 +69,34 @@ bool same_box(const QRect& box, int left, int top, int right, int bottom) {
 
 }  // namespace
 
-void Picture::ensure_decoded() const {
-    if (!pixels_ || pixels_->data) return;
-    std::optional<Picture> full = open(pixels_->source);
-    if (full && pixels_->source_turns != 0) full = full->turned(pixels_->source_turns);
-    if (full && pixels_->source_box) {
-        const QRect& box = *pixels_->source_box;
-        full = full->cut(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+bool Picture::ensure_decoded(QString* why) const {
+    if (has_pixels()) return true;
+    // Another version of the file would hand over another picture's pixels (of the same size
+    // even), which the prepared sizes no longer show.
+    const auto unchanged = [this] {
+        return file_identity(pixels_->source) == pixels_->source_identity;
+    };
+    if (!unchanged())
+        return fail(why, QStringLiteral("the file has changed since the picture was opened"));
+    std::optional<Picture> full = open(pixels_->source, why);
+    if (!full) return false;
+    // Replaced while it was read: what was read may be either version.
+    if (!unchanged()) return fail(why, QStringLiteral("the file changed while it was read"));
+    if (pixels_->source_turns != 0) {
+        full = full->turned(pixels_->source_turns, why);
+        if (!full) return false;
     }
-    // A file that has changed since (or gone) gives black rather than pixels of another size.
-    if (!full || full->width() != width() || full->height() != height()) full = black(width(), height());
-    full->ensure_decoded();
+    if (pixels_->source_box) {
+        const QRect& box = *pixels_->source_box;
+        full = full->cut(box.left(), box.top(), box.left() + box.width(), box.top() + box.height(),
+                         why);
+        if (!full) return false;
+    }
+    if (full->width() != width() || full->height() != height())
+        return fail(why, QStringLiteral("the file no longer holds the picture that was opened"));
     pixels_->data = std::move(full->pixels_->data);  // `full` is this function's own
     pixels_->source.clear();
+    return true;
 }
 
 PixelAccess::Buffer PixelAccess::allocate(int width, int height) {
@@ -97,35 +116,40 @@ int Picture::width() const { return pixels_ ? pixels_->width : 0; }
 int Picture::height() const { return pixels_ ? pixels_->height : 0; }
 bool Picture::empty() const { return width() == 0 || height() == 0; }
 
-void Picture::detach() {
-    ensure_decoded();
+bool Picture::has_pixels() const { return !pixels_ || pixels_->data; }
+
+bool Picture::detach(QString* why) {
+    if (!ensure_decoded(why)) return false;
     if (!pixels_ || pixels_.use_count() == 1) {
-        return;
+        return true;
     }
     Buffer copy = PixelAccess::allocate(width(), height());
     std::memcpy(copy.get(), pixels_->data.get(), PixelAccess::byte_count(width(), height()));
     pixels_ = std::make_shared<Pixels>(Pixels{width(), height(), std::move(copy)});
+    return true;
 }
 
-Picture Picture::resized(int width, int height) const {
+std::optional<Picture> Picture::resized(int width, int height, QString* why) const {
     width = std::max(1, width);
     height = std::max(1, height);
     if (pixels_) {
         for (const Picture& kept : pixels_->prepared)
             if (kept.width() == width && kept.height() == height) return kept;
     }
-    return resize_now(width, height);
+    return resize_now(width, height, why);
 }
 
-void Picture::prepare_resized(int width, int height) {
-    if (!pixels_) return;
+bool Picture::prepare_resized(int width, int height, QString* why) {
+    if (!pixels_) return true;
     width = std::max(1, width);
     height = std::max(1, height);
     for (const Picture& kept : pixels_->prepared)
-        if (kept.width() == width && kept.height() == height) return;
-    Picture result = resize_now(width, height);
+        if (kept.width() == width && kept.height() == height) return true;
+    std::optional<Picture> result = resize_now(width, height, why);
+    if (!result) return false;
     // A picture resized to its own size is itself; keeping it would keep it alive in a cycle.
-    if (result.pixels_ != pixels_) pixels_->prepared.push_back(std::move(result));
+    if (result->pixels_ != pixels_) pixels_->prepared.push_back(std::move(*result));
+    return true;
 }
 
 Picture Picture::black(int width, int height) {
@@ -134,7 +158,7 @@ Picture Picture::black(int width, int height) {
     return Picture(width, height, PixelAccess::allocate(width, height));
 }
 
-Picture Picture::cut(int left, int top, int right, int bottom) const {
+std::optional<Picture> Picture::cut(int left, int top, int right, int bottom, QString* why) const {
     if (pixels_) {
         for (const PixelAccess::View& view : pixels_->views)
             if (view.box && same_box(*view.box, left, top, right, bottom)) return view.picture;
@@ -142,18 +166,19 @@ Picture Picture::cut(int left, int top, int right, int bottom) const {
     const auto box_width = std::max<std::int64_t>(1, std::int64_t{right} - left);
     const auto box_height = std::max<std::int64_t>(1, std::int64_t{bottom} - top);
     Picture result = black(static_cast<int>(box_width), static_cast<int>(box_height));
-    result.paste(*this, -left, -top);
+    if (!result.paste(*this, -left, -top, why)) return std::nullopt;
     return result;
 }
 
-void Picture::paste(const Picture& other, int x, int y) {
+bool Picture::paste(const Picture& other, int x, int y, QString* why) {
     if (empty() || other.empty()) {
-        return;
+        return true;
     }
     // Holding the source keeps its pixels alive and makes detach() copy when `other` shares
     // this picture's pixels, so pasting a picture into itself reads unchanged pixels.
     const Picture source = other;
-    detach();
+    // The source first: a failure leaves this picture untouched.
+    if (!source.ensure_decoded(why) || !detach(why)) return false;
     pixels_->prepared.clear();
     pixels_->views.clear();
     const std::int64_t first_x = std::max<std::int64_t>(0, x);
@@ -161,7 +186,7 @@ void Picture::paste(const Picture& other, int x, int y) {
     const std::int64_t end_x = std::min<std::int64_t>(width(), std::int64_t{x} + source.width());
     const std::int64_t end_y = std::min<std::int64_t>(height(), std::int64_t{y} + source.height());
     if (first_x >= end_x || first_y >= end_y) {
-        return;
+        return true;
     }
     const std::size_t span = static_cast<std::size_t>(end_x - first_x) * bytes_per_pixel;
     for (std::int64_t row_y = first_y; row_y < end_y; ++row_y) {
@@ -171,14 +196,16 @@ void Picture::paste(const Picture& other, int x, int y) {
                                    static_cast<std::size_t>(first_x - x) * bytes_per_pixel;
         std::memcpy(target, from, span);
     }
+    return true;
 }
 
-Picture Picture::turned(int quarter_turns_clockwise) const {
+std::optional<Picture> Picture::turned(int quarter_turns_clockwise, QString* why) const {
     const int turns = normal_turns(quarter_turns_clockwise);
     if (pixels_) {
         for (const PixelAccess::View& view : pixels_->views)
             if (!view.box && view.turns == turns) return view.picture;
     }
+    if (!ensure_decoded(why)) return std::nullopt;
     if (turns == 0 || empty()) {
         return *this;
     }
@@ -204,13 +231,15 @@ Picture Picture::turned(int quarter_turns_clockwise) const {
     return Picture(out_width, out_height, std::move(out));
 }
 
-QImage Picture::to_qimage() const {
+std::optional<QImage> Picture::to_qimage(QString* why) const {
     if (empty()) {
-        return {};
+        return QImage();
     }
+    if (!ensure_decoded(why)) return std::nullopt;
     QImage image(width(), height(), QImage::Format_RGB888);
     if (image.isNull()) {
-        return {};
+        fail(why, QStringLiteral("not enough memory for the image"));
+        return std::nullopt;
     }
     const std::size_t span = static_cast<std::size_t>(width()) * bytes_per_pixel;
     for (int y = 0; y < height(); ++y) {
@@ -219,11 +248,11 @@ QImage Picture::to_qimage() const {
     return image;
 }
 
-QImage Picture::to_paint_image() const {
+std::optional<QImage> Picture::to_paint_image(QString* why) const {
     if (empty()) {
-        return {};
+        return QImage();
     }
-    ensure_decoded();
+    if (!ensure_decoded(why)) return std::nullopt;
     // The image keeps the pixels alive; a later change of this picture copies them first
     // (detach), so what the image shows never changes under it.
     auto* keep = new std::shared_ptr<Pixels>(pixels_);
@@ -259,7 +288,7 @@ Picture Picture::from_qimage(const QImage& image) {
 
 const std::uint8_t* Picture::row(int y) const {
     Q_ASSERT(y >= 0 && y < height());
-    ensure_decoded();
+    Q_ASSERT(has_pixels());
     return pixels_->data.get() + static_cast<std::size_t>(y) * width() * bytes_per_pixel;
 }
 

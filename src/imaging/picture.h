@@ -24,23 +24,32 @@ public:
     int width() const;
     int height() const;
     bool empty() const;
+    // Whether the full pixels are in memory. Only a picture from open_for_sizes or
+    // open_for_view lacks them (and so do the turn and the cut of its view that turned() and
+    // cut() hand out), until an operation below needs them and decodes them from its file;
+    // every other picture that an operation returns has them.
+    bool has_pixels() const;
 
     // Opens a raster picture file (JPEG, PNG, GIF first frame, WebP, TIFF, BMP, HEIF/AVIF,
     // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
     // nothing, with the reason in `why` when given. The pixels are fully decoded here, so a
     // picture that opens can be used. A file replaced on disk opens as its new content.
-    // Stored pixels are kept as they are: EXIF orientation is not applied.
+    // Stored pixels are kept as they are: EXIF orientation is not applied. The path is a file
+    // name text in the sense of platform/file_names.h, so a name that is no UTF-8 opens too.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
     // from the stored width and height. The picture keeps its stored size and those resizes
-    // only, and decodes its full pixels from the file again when something asks for them
-    // (black when the file no longer gives a picture of the stored size), so every size the
-    // view will ask for belongs in `sizes_for`. Where every size needed is at most half the
-    // stored one and the format can decode at a reduced scale (JPEG, WebP), the resizes are
-    // made from that reduced decode; a size at most half of a larger one asked for (each way)
-    // is made from that one. A damaged file fails here as in open(). BMP files are opened as
-    // by open() followed by prepare_resized() for each size.
+    // only, so every size the view will ask for belongs in `sizes_for`; anything else needs the
+    // full pixels, which are decoded from the file again at that moment. They are the opened
+    // picture's only while the file keeps the identity it had when it was opened (file_identity):
+    // a file that has gone, changed or been replaced since makes every operation that needs
+    // them fail, while the prepared sizes stay the opened picture's. Where every size needed is
+    // at most half the stored one and the format can decode at a reduced scale (JPEG, WebP),
+    // the resizes are made from that reduced decode; a size at most half of a larger one asked
+    // for (each way) is made from that one. A damaged file fails here as in open(), and so does
+    // a file that changes while it is read. BMP files are opened as by open() followed by
+    // prepare_resized() for each size.
     using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
     static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
                                                  const void* context, QString* why = nullptr);
@@ -67,34 +76,43 @@ public:
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);
 
+    // The operations below may need the full pixels. Each gives nothing (or false), with the
+    // reason in `why` when given, when it fails: when the full pixels are needed and can't be
+    // had (see open_for_sizes), or when the image library fails.
+
     // Lanczos resize to exactly width x height (each at least 1). An empty picture gives a
-    // black one of that size.
-    Picture resized(int width, int height) const;
+    // black one of that size. A size prepared with the pixels is taken without decoding.
+    [[nodiscard]] std::optional<Picture> resized(int width, int height,
+                                                 QString* why = nullptr) const;
     // Computes resized(width, height) now and keeps the result with these pixels, so that a
     // later resized() to that size (from any copy) takes it instead of resizing again. Lets a
     // picture be prepared away from the thread that shows it. Changing the pixels (paste)
     // forgets what was kept.
-    void prepare_resized(int width, int height);
+    [[nodiscard]] bool prepare_resized(int width, int height, QString* why = nullptr);
     // The box [left, right) x [top, bottom); parts outside the picture are black. A box with
     // right <= left or bottom <= top is widened to 1 pixel from left or top, so the result is
     // always at least 1 x 1.
-    Picture cut(int left, int top, int right, int bottom) const;
-    // Copies `other` with its top-left corner at (x, y); parts outside are clipped.
-    void paste(const Picture& other, int x, int y);
+    [[nodiscard]] std::optional<Picture> cut(int left, int top, int right, int bottom,
+                                             QString* why = nullptr) const;
+    // Copies `other` with its top-left corner at (x, y); parts outside are clipped. On failure
+    // this picture is left as it was.
+    [[nodiscard]] bool paste(const Picture& other, int x, int y, QString* why = nullptr);
     // Quarter turns clockwise (0..3; other values taken modulo 4), pixels moved exactly.
-    Picture turned(int quarter_turns_clockwise) const;
+    [[nodiscard]] std::optional<Picture> turned(int quarter_turns_clockwise,
+                                                QString* why = nullptr) const;
     // Saves in the format that the file name's extension names (jpg/jpeg, png, webp, tif/tiff,
-    // bmp, gif). false, with the reason in `why`, when it can't.
-    bool save(const QString& path, QString* why = nullptr) const;
+    // bmp, gif). A failed save leaves whatever the path held as it was.
+    [[nodiscard]] bool save(const QString& path, QString* why = nullptr) const;
 
-    // The toolkit form (QImage::Format_RGB888), sharing nothing with this picture.
-    QImage to_qimage() const;
+    // The toolkit form (QImage::Format_RGB888), sharing nothing with this picture; a null
+    // image for an empty picture.
+    [[nodiscard]] std::optional<QImage> to_qimage(QString* why = nullptr) const;
     // The toolkit form for painting, made without copying: a QImage (Format_RGB888) on this
     // picture's own pixels, which it keeps alive and never writes (writing to it copies them).
-    QImage to_paint_image() const;
+    [[nodiscard]] std::optional<QImage> to_paint_image(QString* why = nullptr) const;
     static Picture from_qimage(const QImage& image);  // alpha flattened onto black
 
-    // Pixel access for tests and small helpers; (x, y) inside the picture.
+    // Pixel access for tests and small helpers; (x, y) inside a picture that has_pixels().
     std::uint8_t red(int x, int y) const;
     std::uint8_t green(int x, int y) const;
     std::uint8_t blue(int x, int y) const;
@@ -108,10 +126,11 @@ private:
 
     struct Pixels;
     std::shared_ptr<Pixels> pixels_;
-    void detach();
-    Picture resize_now(int width, int height) const;
-    // Pixels opened at a reduced scale are decoded in full on first use.
-    void ensure_decoded() const;
+    [[nodiscard]] bool detach(QString* why);
+    std::optional<Picture> resize_now(int width, int height, QString* why) const;
+    // Decodes the full pixels of a picture opened for sizes from its file, unless they are
+    // there already; false when the file no longer holds the picture that was opened.
+    [[nodiscard]] bool ensure_decoded(QString* why) const;
 };
 
 // Makes the image library ready (once per process; later calls do nothing): only the allowed

@@ -4,14 +4,15 @@
 // decode at).
 #include "imaging/bmp_reading.h"
 #include "imaging/failure.h"
+#include "imaging/file_identity.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
 #include "imaging/vips_pixels.h"
+#include "platform/file_names.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -107,12 +108,25 @@ std::optional<vips::VImage> reduced_load(const std::string& loader, const QByteA
 // What a view makes of a picture once its header has been read: the smallest decode that
 // covers every size it needs (from the stored size), and the picture it makes of those pixels
 // (decoded in full or at a reduced scale) for a picture of the stored size.
+// The pictures it makes decode their full pixels from the file again while it keeps `identity`.
 struct ViewMaker {
     std::function<QSize(QSize stored)> needed;
-    std::function<Picture(QSize stored, const Picture& decoded)> make;
+    std::function<std::optional<Picture>(QSize stored, const Picture& decoded,
+                                         const FileIdentity& identity, QString* why)>
+        make;
     // For a BMP file, which is read in full by our own reader; `make` when empty.
-    std::function<Picture(const Picture& full)> make_from_bmp;
+    std::function<std::optional<Picture>(const Picture& full, QString* why)> make_from_bmp;
 };
+
+// Changed while it was read: what was read may be neither version.
+std::optional<Picture> unless_changed(std::optional<Picture> made, const QString& path,
+                                      const FileIdentity& identity, QString* why) {
+    if (made && file_identity(path) != identity) {
+        fail(why, QStringLiteral("the file changed while it was read"));
+        return std::nullopt;
+    }
+    return made;
+}
 
 std::optional<Picture> open_with_vips(const QString& path, QString* why,
                                       const ViewMaker* view = nullptr) {
@@ -120,10 +134,17 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
     }
-    const QByteArray file_name = QFile::encodeName(path);
+    const QByteArray file_name = platform::encode_file_name(path);
     const std::string loader = allowed_loader_for(file_name.constData());
     if (loader.empty()) {
         fail(why, QStringLiteral("not a picture in a supported format"));
+        return std::nullopt;
+    }
+    // The version of the file that the prepared sizes are made from; a later decode of the full
+    // pixels must find the same.
+    const std::optional<FileIdentity> identity = file_identity(path);
+    if (!identity) {
+        fail(why, QStringLiteral("can't read the file"));
         return std::nullopt;
     }
     try {
@@ -139,7 +160,9 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
             reduced_load(loader, file_name, image, view->needed(stored));
-        return view->make(stored, decode(reduced ? *reduced : image));
+        std::optional<Picture> made =
+            view->make(stored, decode(reduced ? *reduced : image), *identity, why);
+        return unless_changed(std::move(made), path, *identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QString::fromUtf8(error.what()).trimmed());
@@ -151,8 +174,8 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
 }
 
 std::optional<Picture> open_for(const QString& path, QString* why, const ViewMaker* view) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!platform::open_file_for_reading(file, path)) {
         fail(why, QStringLiteral("can't read the file"));
         return std::nullopt;
     }
@@ -167,7 +190,14 @@ std::optional<Picture> open_for(const QString& path, QString* why, const ViewMak
         if (!picture || !view) return picture;
         const QSize stored(picture->width(), picture->height());
         view->needed(stored);
-        return view->make_from_bmp ? view->make_from_bmp(*picture) : view->make(stored, *picture);
+        if (view->make_from_bmp) return view->make_from_bmp(*picture, why);
+        // The pictures made keep no full pixels: they read them again from this version.
+        const std::optional<FileIdentity> identity = file_identity(path);
+        if (!identity) {
+            fail(why, QStringLiteral("can't read the file"));
+            return std::nullopt;
+        }
+        return unless_changed(view->make(stored, *picture, *identity, why), path, *identity, why);
     }
     return open_with_vips(path, why, view);
 }
@@ -193,13 +223,18 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
             sizes = sizes_for(stored.width(), stored.height(), context);
             return largest(sizes);
         },
-        [&](QSize stored, const Picture& decoded) {
-            return PixelAccess::undecoded(stored.width(), stored.height(), path,
-                                          resizes_of(decoded, sizes));
+        [&](QSize stored, const Picture& decoded, const FileIdentity& identity,
+            QString* failure) -> std::optional<Picture> {
+            std::optional<std::vector<Picture>> prepared = resizes_of(decoded, sizes, failure);
+            if (!prepared) return std::nullopt;
+            return PixelAccess::undecoded(stored.width(), stored.height(), path, identity,
+                                          std::move(*prepared));
         },
-        [&](const Picture& full) {
+        [&](const Picture& full, QString* failure) -> std::optional<Picture> {
             Picture picture = full;
-            for (const QSize& size : sizes) picture.prepare_resized(size.width(), size.height());
+            for (const QSize& size : sizes)
+                if (!picture.prepare_resized(size.width(), size.height(), failure))
+                    return std::nullopt;
             return picture;
         }};
     return open_for(path, why, &view);
@@ -213,7 +248,9 @@ std::optional<Picture> Picture::open_for_view(const QString& path, PlanFor plan_
             plan = plan_for(stored.width(), stored.height(), context);
             return needed_for(stored, plan);
         },
-        [&](QSize stored, const Picture& decoded) { return for_view(path, stored, decoded, plan); },
+        [&](QSize stored, const Picture& decoded, const FileIdentity& identity, QString* failure) {
+            return for_view(path, identity, stored, decoded, plan, failure);
+        },
         nullptr};
     return open_for(path, why, &view);
 }

@@ -1,9 +1,9 @@
 // Lanczos resizing to an exact size.
+#include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
 #include "imaging/vips_pixels.h"
 
-#include <QtGlobal>
 #include <algorithm>
 
 namespace imaging {
@@ -24,16 +24,19 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
 
 }  // namespace
 
-Picture Picture::resize_now(int width, int height) const {
+std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
     if (empty()) {
         return black(width, height);
+    }
+    if (!ensure_decoded(why)) {
+        return std::nullopt;
     }
     if (width == this->width() && height == this->height()) {
         return *this;
     }
     if (!image_library_ready()) {
-        qWarning("imaging: resize without the image library");
-        return black(width, height);
+        fail(why, QStringLiteral("the image library did not start"));
+        return std::nullopt;
     }
     try {
         // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
@@ -49,10 +52,13 @@ Picture Picture::resize_now(int width, int height) const {
         }
         return picture_from_vips(result);
     } catch (const vips::VError& error) {
-        qWarning("imaging: resize to %d x %d failed: %s", width, height, error.what());
         take_library_error();
+        fail(why, QStringLiteral("resize to %1 x %2 failed: %3")
+                      .arg(width)
+                      .arg(height)
+                      .arg(QString::fromUtf8(error.what()).trimmed()));
     }
-    return black(width, height);
+    return std::nullopt;
 }
 
 }  // namespace imaging

@@ -48,9 +48,11 @@ bool encode_with_vips(const Picture& picture, const char* suffix, QByteArray* by
 }
 
 bool encode_bmp(const Picture& picture, QByteArray* bytes, QString* why) {
+    const std::optional<QImage> image = picture.to_qimage(why);
+    if (!image) return false;
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.to_qimage().save(&buffer, "BMP")) {
+    if (!image->save(&buffer, "BMP")) {
         return fail(why, QStringLiteral("BMP encoding failed"));
     }
     return true;
@@ -62,6 +64,8 @@ bool Picture::save(const QString& path, QString* why) const {
     if (empty()) {
         return fail(why, QStringLiteral("nothing to save"));
     }
+    // Before anything is written: a picture whose pixels can't be had saves nothing.
+    if (!ensure_decoded(why)) return false;
     const QString extension = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
     if (extension == QLatin1String("bmp")) {

@@ -33,7 +33,8 @@ int scaled(int coordinate, double scale) {
 // The second Lanczos of a size made from a larger one shrinks by 2 or more, so the softening of
 // the first does not show; the megapixels of the decode are resized once instead of once for
 // each size.
-std::vector<Picture> resizes_of(const Picture& decoded, const std::vector<QSize>& sizes) {
+std::optional<std::vector<Picture>> resizes_of(const Picture& decoded,
+                                               const std::vector<QSize>& sizes, QString* why) {
     std::vector<std::size_t> largest_first(sizes.size());
     std::iota(largest_first.begin(), largest_first.end(), std::size_t{0});
     const auto area = [&](std::size_t i) {
@@ -51,7 +52,9 @@ std::vector<Picture> resizes_of(const Picture& decoded, const std::vector<QSize>
                 made.width() < from->width())
                 from = &made;
         }
-        resizes[largest_first[k]] = from->resized(size.width(), size.height());
+        std::optional<Picture> resized = from->resized(size.width(), size.height(), why);
+        if (!resized) return std::nullopt;
+        resizes[largest_first[k]] = std::move(*resized);
     }
     return resizes;
 }
@@ -98,40 +101,52 @@ std::vector<QSize> unturned(const std::vector<QSize>& sizes, int turns) {
 }
 
 // `pictures` of the stored picture, turned: a turn of the small resizes instead of the large
-// decode, the same pixels as a resize of the turned decode.
-std::vector<Picture> turned_all(std::vector<Picture> pictures, int turns) {
-    for (Picture& p : pictures) p = p.turned(turns);
+// decode, the same pixels as a resize of the turned decode. Nothing when a resize or a turn
+// failed.
+std::optional<std::vector<Picture>> turned_all(std::optional<std::vector<Picture>> pictures,
+                                               int turns, QString* why) {
+    if (!pictures) return std::nullopt;
+    for (Picture& p : *pictures) {
+        std::optional<Picture> turned = p.turned(turns, why);
+        if (!turned) return std::nullopt;
+        p = std::move(*turned);
+    }
     return pictures;
 }
 
 }  // namespace
 
-Picture for_view(const QString& path, QSize stored, const Picture& decoded,
-                 const Picture::ViewPlan& plan) {
+std::optional<Picture> for_view(const QString& path, const FileIdentity& identity, QSize stored,
+                                const Picture& decoded, const Picture::ViewPlan& plan,
+                                QString* why) {
     // Everything is cut and resized in the stored picture's own coordinates and turned last.
     const int turns = normal_turns(plan.quarter_turns);
     const QSize full_turned = turned_size(stored, turns);
-    Picture turned = PixelAccess::undecoded(
-        full_turned.width(), full_turned.height(), path,
-        turned_all(resizes_of(decoded, unturned(plan.turned_sizes, turns)), turns), turns);
+    std::optional<std::vector<Picture>> turned_resizes = turned_all(
+        resizes_of(decoded, unturned(plan.turned_sizes, turns), why), turns, why);
+    if (!turned_resizes) return std::nullopt;
+    Picture turned = PixelAccess::undecoded(full_turned.width(), full_turned.height(), path,
+                                            identity, std::move(*turned_resizes), turns);
     if (plan.box) {
         // Cut at the scale of the decode: in full pixels the box lies at most half a decoded
         // pixel off.
         const QRect box = stored_box(*plan.box, turns, stored);
         const double fx = decoded.width() / static_cast<double>(stored.width());
         const double fy = decoded.height() / static_cast<double>(stored.height());
-        const Picture cut_pixels = decoded.cut(
+        const std::optional<Picture> cut_pixels = decoded.cut(
             scaled(box.left(), fx), scaled(box.top(), fy), scaled(box.left() + box.width(), fx),
-            scaled(box.top() + box.height(), fy));
+            scaled(box.top() + box.height(), fy), why);
+        if (!cut_pixels) return std::nullopt;
+        std::optional<std::vector<Picture>> cut_resizes = turned_all(
+            resizes_of(*cut_pixels, unturned(plan.cut_sizes, turns), why), turns, why);
+        if (!cut_resizes) return std::nullopt;
         const QSize size = cut_size(*plan.box);
-        Picture cut = PixelAccess::undecoded(
-            size.width(), size.height(), path,
-            turned_all(resizes_of(cut_pixels, unturned(plan.cut_sizes, turns)), turns), turns,
-            plan.box);
+        Picture cut = PixelAccess::undecoded(size.width(), size.height(), path, identity,
+                                             std::move(*cut_resizes), turns, plan.box);
         PixelAccess::add_view(turned, {0, plan.box, std::move(cut)});
     }
     if (turns == 0) return turned;
-    Picture whole = PixelAccess::undecoded(stored.width(), stored.height(), path, {});
+    Picture whole = PixelAccess::undecoded(stored.width(), stored.height(), path, identity, {});
     PixelAccess::add_view(whole, {turns, std::nullopt, std::move(turned)});
     return whole;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Inside the image layer only: building pictures from raw pixel buffers.
+#include "imaging/file_identity.h"
 #include "imaging/picture.h"
 
 namespace imaging {
@@ -14,10 +15,13 @@ public:
     static Buffer adopt_library_memory(void* data);
     // No rows: for a picture whose full pixels are still in `source`.
     static Buffer allocate_unset();
-    // `source_turns` and `source_box`: the full pixels are the file's turned and then cut so.
+    // A picture of the stored size that holds only `prepared`; its full pixels are decoded from
+    // `source` when needed, and only while the file still has `identity`, which it had when
+    // `prepared` was made. `source_turns` and `source_box`: the full pixels are the file's
+    // turned and then cut so.
     static Picture undecoded(int width, int height, const QString& source,
-                             std::vector<Picture> prepared, int source_turns = 0,
-                             std::optional<QRect> source_box = std::nullopt);
+                             const FileIdentity& identity, std::vector<Picture> prepared,
+                             int source_turns = 0, std::optional<QRect> source_box = std::nullopt);
     // What turned(turns) (no box) or cut(box) of a picture opened for a view gives.
     struct View {
         int turns = 0;

@@ -6,7 +6,8 @@
 
 namespace imaging {
 
-// A libvips view of the picture's pixels, valid while the picture lives unchanged.
+// A libvips view of the pixels of a picture that has_pixels(), valid while the picture lives
+// unchanged.
 vips::VImage vips_view(const Picture& picture);
 
 // Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture.

@@ -1,6 +1,7 @@
 #include "overlays/thumbnail.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/picture_item.h"
 #include "core/sizing.h"
@@ -20,10 +21,22 @@ int cache_row_of(const viewer_state& s, int index) {
 void make_thumbnail(Viewer& v, const imaging::Picture& source) {
     const QSize size =
         thumbnail_size(source.width(), source.height(), v.canvas_width, v.canvas_height);
-    v.img4 = source.resized(size.width(), size.height());
+    std::optional<imaging::Picture> thumbnail = source.resized(size.width(), size.height());
+    if (!thumbnail) {
+        forget_thumbnail(v);
+        return;
+    }
+    v.img4 = std::move(*thumbnail);
     v.img4_data = make_drawable(v.img4);
     place_thumbnail(v);
     cache_thumbnail(v);
+}
+
+void forget_thumbnail(viewer_state& s) {
+    s.img4 = imaging::Picture();
+    s.img4_data.reset();
+    const int own = cache_row_of(s, s.count1);
+    if (own >= 0) s.img4_matrix[static_cast<std::size_t>(own)] = ThumbnailCacheRow{};
 }
 
 void place_thumbnail(viewer_state& s) {

@@ -16,8 +16,14 @@ inline constexpr int thumbnail_inset_px = 11;
 
 // One pass's thumbnail from `source` (the picture as turned, before any crop): img4 at the
 // size of thumbnail_size, img4_data, zentaih and zentaiv; then written into the cache under
-// count1. Called by every pass, whether or not the sub-window is on.
+// count1. Called by every pass, whether or not the sub-window is on. When the thumbnail can't
+// be made (the source's pixels are gone with its file), forget_thumbnail: the sub-window then
+// shows nothing for this picture.
 void make_thumbnail(Viewer& v, const imaging::Picture& source);
+
+// No thumbnail for the picture of count1: img4 and img4_data empty, and its cache row (if any)
+// emptied, so that no older thumbnail of it is drawn instead. The write cursor stays.
+void forget_thumbnail(viewer_state& s);
 
 // zentaih and zentaiv for img4: its bottom-right corner thumbnail_inset_px in from the
 // canvas's bottom-right corner.

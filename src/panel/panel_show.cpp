@@ -38,6 +38,7 @@ void new_container(Viewer& v) {
         if (v.frame == frame) v.frame = nullptr;
     });
     v.frame = frame;
+    v.panel_made = true;
 }
 
 void show_new_panel(Viewer& v) {

@@ -8,7 +8,6 @@
 void wire_panel(Viewer& v) {
     Operations& o = v.ops;
     o.callback = [&v] { callback(v); };
-    o.callback1 = [&v] { callback1(v); };
     o.callback2 = [&v] { callback2(v); };
     o.callback4 = [&v] { callback4(v); };
     o.dispbuttons = [&v] { dispbuttons(v); };

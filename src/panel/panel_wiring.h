@@ -2,5 +2,4 @@
 struct Viewer;
 // Fills the operation slots of the control panel (show, hide, rebuild, builders).
 void wire_panel(Viewer& v);
-// Fills the operation slots of the steering controls, size modes and shuffle.
-void wire_controls(Viewer& v);
+

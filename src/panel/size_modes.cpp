@@ -3,7 +3,6 @@
 #include "core/strip_position.h"
 #include "core/viewer.h"
 #include "panel/panel_refresh.h"
-#include "pictures/picture_list.h"
 
 namespace {
 
@@ -19,24 +18,20 @@ void choose_mode(Viewer& v, int mode, bool refresh_buttons) {
 }
 
 void choose_mode_by_button(Viewer& v, int mode) { choose_mode(v, mode, true); }
-// A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
-void choose_mode_by_key(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }
 
 }  // namespace
 
-void mode1(Viewer& v) { choose_mode_by_button(v, 1); }
-void mode2(Viewer& v) { choose_mode_by_button(v, 2); }
-void mode3(Viewer& v) { choose_mode_by_button(v, 3); }
-void mode4(Viewer& v) { choose_mode_by_button(v, 4); }
+void mode1(Viewer& v) { choose_mode_by_button(v, size_natural); }
+void mode2(Viewer& v) { choose_mode_by_button(v, size_halfway); }
+void mode3(Viewer& v) { choose_mode_by_button(v, size_canvas_width); }
+void mode4(Viewer& v) { choose_mode_by_button(v, size_whole); }
 
-void mode1_2(Viewer& v) { choose_mode_by_key(v, 1); }
-void mode2_2(Viewer& v) { choose_mode_by_key(v, 2); }
-void mode3_2(Viewer& v) { choose_mode_by_key(v, 3); }
-void mode4_2(Viewer& v) { choose_mode_by_key(v, 4); }
+// A hidden panel shows the pink button when it is next shown, since showing rebuilds it.
+void mode_2(Viewer& v, int mode) { choose_mode(v, mode, v.display == 1); }
 
 void randomize(Viewer& v) {
     if (v.randomorder == 0) {
-        shuffle(v);
+        v.ops.shuffle();
         v.randomorder = 1;
     } else {
         // The shuffled order is kept: only the order that positions index changes.

@@ -21,12 +21,12 @@ void wire_pictures(Viewer& v) {
     o.prepare_first_pictures = [&v] { prepare_first_pictures(v); };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };
+    o.shuffle = [&v] { shuffle(v); };
     o.gonextimage = [&v] { gonextimage(v); };
     o.gopreviousimage = [&v] { gopreviousimage(v); };
     o.gonextpicture = [&v] { gonextpicture(v); };
     o.go_exception = [&v] { go_exception(v); };
     o.directory3 = [&v] { directory3(v); };
     o.getout = [&v] { getout(v); };
-    o.getout2 = [&v] { getout2(v); };
     o.quitprogram = [&v] { quitprogram(v); };
 }

@@ -1,7 +1,6 @@
 #include "pictures/picture_list.h"
 
 #include <algorithm>
-#include <random>
 #include <utility>
 
 #include "core/strip_position.h"
@@ -11,22 +10,35 @@
 
 namespace {
 
-std::mt19937& random_engine() {
-    // Seeded once from the system's entropy: every run and every shuffle gives a new order.
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+// Every read of a folder for the list comes past here.
+void note_listing(const Viewer& v, const QString& folder) {
+    if (v.probes.on_folder_listed) v.probes.on_folder_listed(folder);
 }
 
 }  // namespace
 
+void list_start_folder_ahead(Viewer& v) {
+    if (v.setprevfolder != 1) return;
+    const QString folder = choose_start_folder(v).folder;
+    note_listing(v, folder);
+    v.start_listing = list_folder_to_keep(folder);
+}
+
 void readfile(Viewer& v) {
+    // Start-up's listing is of use to this listing alone; later ones would find it stale.
+    std::optional<KeptListing> ahead = std::exchange(v.start_listing, std::nullopt);
     if (v.setprevfolder != 1) return;
 
     v.name = QStringList{sentinel_entry};
     v.count = 0;
     v.count1 = 0;
+    std::optional<FolderListing> listing =
+        ahead ? take_if_unchanged(std::move(*ahead), v.filepath) : std::nullopt;
     // A folder that can't be listed (removed, no permission) shows like one without files.
-    std::optional<FolderListing> listing = list_folder(v.filepath);
+    if (!listing) {
+        note_listing(v, v.filepath);
+        listing = list_folder(v.filepath);
+    }
     v.files = listing ? std::move(listing->entries) : QStringList{};
     if (listing) {
         v.count = static_cast<int>(listing->files.size());
@@ -47,7 +59,7 @@ void readfile(Viewer& v) {
 
 void shuffle(Viewer& v) {
     QStringList entries = v.name.mid(1);
-    std::shuffle(entries.begin(), entries.end(), random_engine());
+    std::shuffle(entries.begin(), entries.end(), v.random_engine);
     v.randomname = QStringList{sentinel_entry} + entries;
 }
 
@@ -75,10 +87,11 @@ QString entry_at(const Viewer& v, int position) {
     return position >= 1 && position < list.size() ? list[position] : QString();
 }
 
-QString entry_path(const Viewer& v, int position) {
-    const QString entry = entry_at(v, position);
-    return entry.contains(u'/') ? entry : v.filepath + u'/' + entry;
+QString entry_path_in(const QString& folder, const QString& entry) {
+    return entry.contains(u'/') ? entry : folder + u'/' + entry;
 }
+
+QString entry_path(const Viewer& v, int position) { return entry_path_in(v.filepath, entry_at(v, position)); }
 
 int neighbour_in_travel(int position, int count, bool forward) {
     if (forward) return position + 1 > count ? 1 : position + 1;

@@ -37,16 +37,16 @@ PrepareRequest request_for(const Viewer& v, int index, Pass pass = Pass::this_on
 }
 
 // The neighbour in the direction of travel is what the next pass most likely opens.
-void prepare_next(const Viewer& v) {
+void prepare_next(Viewer& v) {
     if (v.count < 2) return;
-    prepare_ahead().request(
+    v.prepare_ahead.request(
         request_for(v, neighbour_in_travel(v.count1, v.count, v.incr <= 0), Pass::next_one));
 }
 
 bool open_count1(Viewer& v) {
     if (v.count1 == 0) return false;  // the sentinel is never a file, whatever the folder holds
     const PrepareRequest request = request_for(v, v.count1);
-    std::optional<imaging::Picture> picture = prepare_ahead().take(request);
+    std::optional<imaging::Picture> picture = v.prepare_ahead.take(request);
     if (!picture) picture = prepare_picture(request);
     if (!picture) return false;
     prepare_next(v);

@@ -61,8 +61,9 @@ void directory3(Viewer& v) {
     v.write_folder_path = v.filepath;
 
     // Before start-up has made the panel's container there is nothing to rebuild: start-up shows
-    // the whole panel right after its first listing.
-    if (v.frame != nullptr) v.ops.dispbuttons();
+    // the whole panel right after its first listing. A panel hidden later is shown again, so
+    // that the new folders are seen.
+    if (v.panel_made) v.ops.dispbuttons();
     QDir::setCurrent(v.filepath);  // a folder that vanished leaves the working directory as it was
     v.ops.readfile();
     v.folder_renewed = 1;

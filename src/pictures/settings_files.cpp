@@ -11,6 +11,9 @@
 
 bool overwrite(const QString& path, const QString& text) {
     QSaveFile file(path);
+    // A working directory that can't take a new file may still hold writable settings files:
+    // then the file is rewritten in place. Qt does so only when the temporary file is refused.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {

@@ -15,7 +15,9 @@ inline constexpr const char* demo_folder_name = "Zelvane_Demo";
 
 // Creates or replaces the file with exactly `text` (UTF-8, no line end added). The text goes to
 // a temporary file beside it that is then renamed over it, so a failed write never leaves a
-// half-written file. false when it couldn't be written.
+// half-written file. Where no file can be made beside it (a directory without write permission
+// holding a writable file) the file itself is emptied and written, without that safety. false
+// when it couldn't be written.
 bool overwrite(const QString& path, const QString& text);
 
 // The writers of the settings files. A failure is reported and changes nothing else: the viewer

@@ -1,7 +1,6 @@
 #include "pictures/start_forecast.h"
 
 #include "core/viewer.h"
-#include "pictures/folder_listing.h"
 #include "pictures/picture_list.h"
 #include "pictures/settings_files.h"
 
@@ -41,10 +40,10 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     // readfile lists only when a read is pending; a shuffled order can't be known beforehand.
     if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return {};
     const StartFolder start = choose_start_folder(v);
-    const std::optional<FolderListing> listing = list_folder(start.folder);
-    if (!listing || listing->files.isEmpty()) return {};
+    if (!v.start_listing || v.start_listing->folder != start.folder) return {};
+    const QStringList& files = v.start_listing->listing.files;
+    if (files.isEmpty()) return {};
 
-    const QStringList& files = listing->files;
     const int count = static_cast<int>(files.size());
     // The start position rule of startup().
     const int start_position = start.start_position.value_or(v.start_position);
@@ -54,7 +53,7 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     // Nothing is turned or cut yet (see turn_or_cut_waiting).
     const auto request_for = [&](int at) {
-        return PrepareRequest{start.folder + u'/' + files[at - 1], first_pass_canvas_width(v),
+        return PrepareRequest{entry_path_in(start.folder, files[at - 1]), first_pass_canvas_width(v),
                               v.canvas_height, v.mode};
     };
     std::vector<PrepareRequest> requests{request_for(*position)};
@@ -63,7 +62,8 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     return requests;
 }
 
-void prepare_first_pictures(const Viewer& v) {
+void prepare_first_pictures(Viewer& v) {
+    list_start_folder_ahead(v);
     const std::vector<PrepareRequest> requests = forecast_first_pictures(v);
-    if (!requests.empty()) prepare_ahead().request(requests);
+    if (!requests.empty()) v.prepare_ahead.request(requests);
 }

@@ -17,8 +17,6 @@ constexpr double kSleepThresholdSeconds = 0.0005;
 // waits ask for the least.
 constexpr unsigned long kTimerSlackNanoseconds = 1;
 constexpr double kNanosecondsPerSecond = 1e9;
-// A virtual wait lands just past its deadline, as a real one does.
-constexpr double kVirtualOvershootSeconds = 1e-9;
 
 void ask_for_least_timer_slack() {
     thread_local const bool asked = [] {
@@ -54,10 +52,13 @@ void RealClock::wait_until(double deadline) {
     }
 }
 
-void VirtualClock::wait_until(double deadline) {
-    if (now_ > deadline) return;
-    now_ = deadline + kVirtualOvershootSeconds;
-    ++waits_;
+void RealClock::wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                        double deadline) {
+    // now() counts seconds of the steady clock since its epoch; this is the same instant.
+    using Seconds = std::chrono::duration<double>;
+    const auto at = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(deadline)));
+    woken.wait_until(lock, at);
 }
 
 }  // namespace platform

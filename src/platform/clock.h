@@ -1,6 +1,11 @@
 #pragma once
 // Monotonic time in seconds, and the wait that frame pacing and the timed pauses use.
 // The viewer reads time only through this interface, so tests can run under a virtual clock.
+//
+// Threads: one thread moves a clock (its frame waits, and a virtual clock's advance and set);
+// now() and wait_on() may be called from any other thread meanwhile.
+#include <condition_variable>
+#include <mutex>
 
 namespace platform {
 
@@ -11,6 +16,12 @@ public:
     virtual double now() = 0;
     // Returns at the first reading of now() that is past `deadline` (at once when it already is).
     virtual void wait_until(double deadline) = 0;
+    // A wait for another thread than the one that moves the clock: waits on `woken` (with
+    // `lock` held on entry and on return, as std::condition_variable::wait) until it is
+    // notified or the clock has passed `deadline`. It may return sooner, so callers re-check
+    // now() and their own condition in a loop.
+    virtual void wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                         double deadline) = 0;
 };
 
 // The machine's steady clock. wait_until sleeps until shortly before the deadline and spins the
@@ -25,25 +36,12 @@ public:
         : spin_margin_(spin_margin_seconds) {}
     double now() override;
     void wait_until(double deadline) override;
+    // A condition wait up to the deadline on the steady clock.
+    void wait_on(std::condition_variable& woken, std::unique_lock<std::mutex>& lock,
+                 double deadline) override;
 
 private:
     double spin_margin_;
-};
-
-// A clock that moves only when told to: wait_until jumps to just past the deadline, advance()
-// adds time (a slow pump, a late frame). Deterministic, so a thousand frames take milliseconds.
-class VirtualClock : public Clock {
-public:
-    double now() override { return now_; }
-    void wait_until(double deadline) override;
-    void advance(double seconds) { now_ += seconds; }
-    void set(double seconds) { now_ = seconds; }
-    // Number of wait_until calls that had to move the clock (waits that really waited).
-    int waits() const { return waits_; }
-
-private:
-    double now_ = 1000.0;
-    int waits_ = 0;
 };
 
 }  // namespace platform

@@ -52,6 +52,9 @@ private:
     qsizetype bytes_ = 0;
 };
 
+// The one pool of the process, not the viewer's: canvases are made in several places, and by
+// tests without any viewer, and a canvas deleted later may outlive whatever would own the pool.
+// It holds free memory only, nothing that a caller could see but the speed.
 BandPool& band_pool() {
     static BandPool* const pool = new BandPool;  // never destroyed: items may outlive statics
     return *pool;

@@ -1,9 +1,8 @@
 // A remembered read folder without files: the red warning box, its folder chooser, the stream of
 // the chosen folder, and the folder and position that Escape leaves for the next start.
-#include "x11_session.h"
+#include "journey.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -14,9 +13,6 @@
 namespace {
 
 using namespace e2e;
-
-const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
-const QString kChooserTitle = QStringLiteral("Select folder");
 
 // During start-up the picture canvas lies right of the left side canvas (int(1248 * 0.07) on the
 // 1920 x 1080 screen of tests/e2e/run); the warning box has its top left corner at (100, 200) of it.
@@ -42,18 +38,12 @@ constexpr double kPictureShareMin = 0.2;  // of the probe column: a picture fill
 constexpr std::array<Rgb, 5> kColours{{
     {255, 255, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
 
-constexpr int kWindowTimeoutMs = 15000;
 constexpr int kBoxTimeoutMs = 6000;       // the splash lasts 1.5 s, then the box comes
 constexpr int kChooserTimeoutMs = 5000;   // the box answers its click within a second
 constexpr int kStreamTimeoutMs = 6000;
+// Less than the stream takes by itself to bring another picture to the fore.
+constexpr int kStepTimeoutMs = 3000;
 constexpr int kExitTimeoutMs = 5000;
-constexpr int kKeyGapMs = 700;
-
-bool save_picture(const WorkDir& work, const QString& name, Rgb colour) {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(QColor(colour.r, colour.g, colour.b));
-    return image.save(work.file(name));
-}
 
 double red_share(const QImage& shot) {
     return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed, kTolerance);
@@ -74,41 +64,28 @@ int picture_shown(const QImage& shot) {
     return best;
 }
 
-// Polls screenshots of WINDOW until ACCEPT takes one; false when none did within TIMEOUT_MS.
-template <typename Accept>
-bool wait_for_shot(const QString& window, int timeout_ms, Accept accept) {
-    QElapsedTimer clock;
-    clock.start();
-    while (true) {
-        const auto shot = screenshot_window(window);
-        if (shot && accept(*shot)) return true;
-        if (clock.elapsed() > timeout_ms) return false;
-        pause_ms(200);
-    }
-}
-
 TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePosition) {
     WorkDir work;
     ASSERT_TRUE(work.valid());
     ASSERT_TRUE(QDir().mkpath(work.file("empty")));
     ASSERT_TRUE(QDir().mkpath(work.file("pics")));
     for (std::size_t i = 0; i < kColours.size(); ++i)
-        ASSERT_TRUE(save_picture(work, QStringLiteral("pics/%1.png").arg(i + 1), kColours[i]));
-    ASSERT_TRUE(work.write_file("vertical_folder.txt", work.file("empty").toUtf8()));
+        ASSERT_TRUE(save_solid_picture(work, QStringLiteral("pics/%1.png").arg(i + 1), kPictureWidth, kPictureHeight,
+                                       kColours[i]));
+    ASSERT_TRUE(write_settings(work, {.read_folder = work.file("empty")}));
     const QString pics = QDir(work.file("pics")).canonicalPath();
 
     Viewer viewer;
-    ASSERT_TRUE(viewer.start(work.path()));
-    const auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    ASSERT_TRUE(window) << viewer.output().toStdString();
+    const auto window = start_viewer(viewer, work);
+    ASSERT_TRUE(window);
 
     ASSERT_TRUE(wait_for_shot(*window, kBoxTimeoutMs,
                               [](const QImage& shot) { return red_share(shot) >= kBoxRedShareMin; }))
         << "no red warning box at (100, 200) of the picture canvas";
     ASSERT_TRUE(click(*window, kBoxProbeX, kBoxProbeY));
 
-    const auto chooser = wait_for_window(kChooserTitle, kChooserTimeoutMs);
-    ASSERT_TRUE(chooser) << "no folder chooser titled \"Select folder\"";
+    const auto chooser = wait_for_window(kFolderChooserTitle, kChooserTimeoutMs);
+    ASSERT_TRUE(chooser) << "no folder chooser titled \"" << kFolderChooserTitle.toStdString() << '"';
     // The chooser's name field takes a whole path; Return accepts the folder it names.
     ASSERT_TRUE(type_text(*chooser, pics));
     ASSERT_TRUE(press_key(*chooser, QStringLiteral("Return")));
@@ -123,11 +100,16 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
 
     // One step forward: the next start then shows a picture other than the folder-only default (2).
     ASSERT_TRUE(press_key(*window, QStringLiteral("Down")));
-    pause_ms(kKeyGapMs);
+    // The step must show well before the stream's own pace would bring the next picture, and
+    // Escape comes only then, so that the step is taken before the quit.
+    EXPECT_TRUE(wait_for_shot(*window, kStepTimeoutMs, [&](const QImage& shot) {
+        const int now = picture_shown(shot);
+        return now != 0 && now != first;
+    })) << "Down did not step to the next picture";
     ASSERT_TRUE(press_key(*window, QStringLiteral("Escape")));
     ASSERT_EQ(viewer.wait_for_exit(kExitTimeoutMs), std::optional<int>(0)) << viewer.output().toStdString();
 
-    const QByteArray remembered = read_bytes(work.file("vertical_folder.txt")).value_or(QByteArray());
+    const QByteArray remembered = read_bytes(work.file(kFolderFile)).value_or(QByteArray());
     const QList<QByteArray> lines = remembered.split('\n');
     ASSERT_EQ(lines.size(), 2) << remembered.toStdString();
     EXPECT_EQ(QDir(QString::fromUtf8(lines[0])).canonicalPath(), pics);
@@ -138,9 +120,8 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
     ASSERT_LE(position, static_cast<int>(kColours.size()));
 
     Viewer again;
-    ASSERT_TRUE(again.start(work.path()));
-    const auto window2 = wait_for_window(kTitle, kWindowTimeoutMs);
-    ASSERT_TRUE(window2) << again.output().toStdString();
+    const auto window2 = start_viewer(again, work);
+    ASSERT_TRUE(window2);
     int shown = 0;
     EXPECT_TRUE(wait_for_shot(*window2, kStreamTimeoutMs, [&](const QImage& shot) {
         shown = picture_shown(shot);

@@ -1,7 +1,7 @@
 // The control panel on the real screen: where it lies, which buttons are pink at start, how clicks
 // on the picture hide it, the steering keys as the moving picture shows them, and the Japanese
 // labels drawn in a Japanese font.
-#include "x11_session.h"
+#include "journey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,21 +19,17 @@ namespace {
 
 using namespace e2e;
 
-const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
-
 constexpr int kPanelOffset = 10;    // canvas pixels from the canvas's top-left corner
 constexpr int kColourTolerance = 40;
 constexpr int kPinkTolerance = 12;  // the button face is flat; its border is a darker pink
 constexpr Rgb kPink{0xFF, 0xC0, 0xCB};
 constexpr int kMinPinkArea = 60;    // pixels: a button face, not a stray anti-aliased pixel
 constexpr int kTextDarkMax = 100;   // every channel below this: label ink, not button shading
-constexpr int kWindowTimeoutMs = 15000;
-constexpr int kAfterSplashMs = 2000;  // the splash lasts 1.5 s from the window's appearance
-constexpr int kSettleMs = 600;        // for a click or key to show on the screen
+constexpr int kFirstPictureTimeoutMs = 5000;  // from the window's appearance; the splash lasts 1.5 s
+constexpr int kSettleTimeoutMs = 3000;        // for a click or key to show on the screen
+constexpr int kPastTheLast = 999;             // a saved position beyond the last picture
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
-
-QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kColourTolerance); }
 
@@ -41,22 +38,9 @@ bool save_pictures(const WorkDir& work, const std::vector<std::pair<Rgb, int>>& 
     if (!QDir().mkpath(work.file("pics"))) return false;
     int n = 0;
     for (const auto& [colour, height] : colour_and_height) {
-        QImage image(100, height, QImage::Format_RGB32);
-        image.fill(qcolour(colour));
-        if (!image.save(work.file(QString("pics/%1.png").arg(++n)))) return false;
+        if (!save_solid_picture(work, QString("pics/%1.png").arg(++n), 100, height, colour)) return false;
     }
     return true;
-}
-
-// Starts the viewer on the pictures from the first one, in English (1) or Japanese (0), and
-// waits until the splash is gone. A saved position beyond the last picture starts at picture 1.
-std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work, const char* eng1jp0) {
-    if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8() + "\n999")) return std::nullopt;
-    if (!work.write_file("para_folder.txt", eng1jp0)) return std::nullopt;
-    if (!viewer.start(work.path())) return std::nullopt;
-    auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    if (window) pause_ms(kAfterSplashMs);
-    return window;
 }
 
 struct Box {
@@ -72,6 +56,28 @@ int canvas_left(const QImage& shot, Rgb picture) {
     for (int x = 0; x < shot.width(); ++x)
         if (near(shot.pixel(x, kBelowPanelY), picture)) return x;
     return -1;
+}
+
+// Starts the viewer on the pictures from the first one, a red one, in English (1) or Japanese (0),
+// and waits until that shows: the splash is gone then. A saved position beyond the last picture
+// starts at picture 1. The journeys judge the screen themselves, so the wait gives no verdict.
+std::optional<QString> start_on_red_picture(Viewer& viewer, const WorkDir& work, const char* eng1jp0) {
+    if (!write_settings(work, {.read_folder = work.file("pics"), .position = kPastTheLast, .eng1jp0 = eng1jp0}))
+        return std::nullopt;
+    const auto window = start_viewer(viewer, work);
+    if (window)
+        wait_for_shot(*window, kFirstPictureTimeoutMs, [](const QImage& shot) { return canvas_left(shot, kRed) >= 0; });
+    return window;
+}
+
+// The screenshot of WINDOW once it shows STATE, or the last one taken when the time ran out.
+std::optional<QImage> shot_when(const QString& window, const std::function<bool(const QImage&)>& state) {
+    std::optional<QImage> last;
+    wait_for_shot(window, kSettleTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        return state(shot);
+    });
+    return last;
 }
 
 // Neither the picture nor the black canvas around it.
@@ -139,7 +145,7 @@ TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt
     ASSERT_TRUE(work.valid());
     ASSERT_TRUE(save_pictures(work, {{kRed, 1000}, {kBlue, 1000}}));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work, "1");
+    const auto window = start_on_red_picture(viewer, work, "1");
     ASSERT_TRUE(window) << viewer.output().toStdString();
 
     auto shot = screenshot_window(*window);
@@ -169,25 +175,30 @@ TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt
 
     // Click, click, click on the picture: sub-window only, nothing, panel and sub-window. Each
     // click somewhere else: a pointer move to where the pointer is already never completes.
+    // After each click the screen is awaited in the state that click brings, then judged.
     constexpr int click_y = 300;
+    // The sub-window's corner, in the window's bottom right.
+    const Box corner{shot->width() - 120, shot->height() - 120, shot->width() - 20, shot->height() - 20};
+    const auto panel_hidden = [&](const QImage& now) {
+        return picture_pixels_in(now, *panel, kRed) == panel->width() * panel->height();
+    };
+    const auto subwin_hidden = [&](const QImage& now) {
+        return picture_pixels_in(now, corner, kRed) == corner.width() * corner.height();
+    };
     ASSERT_TRUE(click(*window, left + 600, click_y));
-    pause_ms(kSettleMs);
-    shot = screenshot_window(*window);
+    shot = shot_when(*window, panel_hidden);
     ASSERT_TRUE(shot);
     EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel still shown";
 
     ASSERT_TRUE(click(*window, left + 640, click_y));
-    pause_ms(kSettleMs);
-    shot = screenshot_window(*window);
+    shot = shot_when(*window, [&](const QImage& now) { return panel_hidden(now) && subwin_hidden(now); });
     ASSERT_TRUE(shot);
     EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel shown again";
     // Nothing covers the picture now, the sub-window's corner neither.
-    const Box corner{shot->width() - 120, shot->height() - 120, shot->width() - 20, shot->height() - 20};
     EXPECT_EQ(picture_pixels_in(*shot, corner, kRed), corner.width() * corner.height()) << "sub-window shown";
 
     ASSERT_TRUE(click(*window, left + 680, click_y));
-    pause_ms(kSettleMs);
-    shot = screenshot_window(*window);
+    shot = shot_when(*window, [&](const QImage& now) { return pink_areas(now, *panel).size() == 4u; });
     ASSERT_TRUE(shot);
     EXPECT_EQ(pink_areas(*shot, *panel).size(), 4u) << "the third click shows the panel again";
     viewer.kill();
@@ -223,7 +234,7 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     // the blue one is in view from the start and moves up through it.
     ASSERT_TRUE(save_pictures(work, {{kRed, 60}, {kBlue, 400}, {kGreen, 400}, {kYellow, 400}}));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work, "1");
+    const auto window = start_on_red_picture(viewer, work, "1");
     ASSERT_TRUE(window) << viewer.output().toStdString();
     QElapsedTimer clock;
     clock.start();
@@ -234,6 +245,7 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     ASSERT_GE(left, 0);
     const int probe_x = left + 600;  // right of the panel, left of the sub-window
 
+    // The fixed pauses of this journey are the spans over which the picture's motion is measured.
     const auto a = sample(*window, clock, probe_x);
     pause_ms(1500);
     const auto b = sample(*window, clock, probe_x);
@@ -254,8 +266,15 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
         << "speeds " << start_speed << " and " << speed(*c, *d) << " pixels per second";
 
     ASSERT_TRUE(press_key(*window, "c"));
-    pause_ms(200);
-    const auto e = sample(*window, clock, probe_x);
+    // Awaited: the picture stands still, its border in one place in two screenshots in a row.
+    std::optional<Sample> e;
+    wait_until(
+        [&] {
+            const auto before = e;
+            e = sample(*window, clock, probe_x);
+            return before && e && before->border == e->border;
+        },
+        kSettleTimeoutMs, kShotPollMs);
     pause_ms(2000);
     const auto f = sample(*window, clock, probe_x);
     ASSERT_TRUE(e && f);
@@ -279,13 +298,9 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     ASSERT_GE(under_middle, 0) << "no picture under the middle of the view";
     const Rgb expected = order[(under_middle + 1) % 4];
     ASSERT_TRUE(press_key(*window, "Down"));
-    bool shown = false;
-    for (int tries = 0; tries < 10 && !shown; ++tries) {
-        pause_ms(200);
-        const auto now = screenshot_window(*window);
-        ASSERT_TRUE(now);
-        shown = near(now->pixel(probe_x, 20), expected) && near(now->pixel(probe_x, now->height() / 2), expected);
-    }
+    const bool shown = wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& now) {
+        return near(now.pixel(probe_x, 20), expected) && near(now.pixel(probe_x, now.height() / 2), expected);
+    });
     EXPECT_TRUE(shown) << "picture " << under_middle + 2 << " is not at the top of the view";
     viewer.kill();
 }
@@ -343,7 +358,7 @@ TEST(PanelJourney, JapaneseLabelsAreDrawnInAJapaneseFont) {
     ASSERT_TRUE(work.valid());
     ASSERT_TRUE(save_pictures(work, {{kRed, 1000}}));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work, "0");
+    const auto window = start_on_red_picture(viewer, work, "0");
     ASSERT_TRUE(window) << viewer.output().toStdString();
     const auto shot = screenshot_window(*window);
     ASSERT_TRUE(shot);

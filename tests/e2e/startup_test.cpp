@@ -1,6 +1,6 @@
 // First start in a fresh folder: the window, its start size, the splash box, the remembered read
 // folder, and a clean end on the window manager's close request.
-#include "x11_session.h"
+#include "journey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,8 +10,6 @@
 namespace {
 
 using namespace e2e;
-
-const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
 
 // The private screen of tests/e2e/run is 1920 x 1080; the start size is int(1920 * 0.65) x
 // int(1080 * 0.75), and the picture canvas sits between two side canvases of int(1248 * 0.07).
@@ -29,10 +27,11 @@ constexpr int kProbeHalfHeight = 40;
 constexpr double kSplashShareMin = 0.3;    // the box's background, text taken away
 constexpr double kNoSplashShareMax = 0.01;
 
-constexpr int kWindowTimeoutMs = 15000;
 constexpr int kSizeTimeoutMs = 2000;
-constexpr int kSplashShotAtMs = 500;       // after the window appeared; the splash lasts 1.5 s
-constexpr int kAfterSplashShotAtMs = 2500;
+// From the window's appearance; the splash lasts 1.5 s. It is looked at once at a moment well
+// inside that time, and must be gone by a second after its end.
+constexpr int kSplashShotAtMs = 500;
+constexpr int kSplashGoneByMs = 2500;
 constexpr int kSettingsTimeoutMs = 5000;
 constexpr int kExitTimeoutMs = 5000;
 
@@ -50,13 +49,14 @@ double splash_share(const QString& window) {
 
 // The settings file as soon as it holds EXPECTED, or what it held when the time ran out.
 QByteArray wait_for_content(const QString& path, const QByteArray& expected, int timeout_ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (true) {
-        const QByteArray content = read_bytes(path).value_or(QByteArray());
-        if (content == expected || clock.elapsed() > timeout_ms) return content;
-        pause_ms(100);
-    }
+    QByteArray content;
+    wait_until(
+        [&] {
+            content = read_bytes(path).value_or(QByteArray());
+            return content == expected;
+        },
+        timeout_ms);
+    return content;
 }
 
 TEST(StartupJourney, FirstStartShowsSplashRemembersDemoFolderAndQuitsOnClose) {
@@ -66,11 +66,8 @@ TEST(StartupJourney, FirstStartShowsSplashRemembersDemoFolderAndQuitsOnClose) {
     ASSERT_TRUE(work.copy_in(source_dir() + QStringLiteral("/mag3.ico"), QStringLiteral("mag3.ico")));
 
     Viewer viewer;
-    ASSERT_TRUE(viewer.start(work.path())) << "cannot start " << viewer_binary().toStdString();
-
-    const auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    ASSERT_TRUE(window) << "no window titled \"" << kTitle.toStdString() << "\"; viewer output:\n"
-                        << viewer.output().toStdString();
+    const auto window = start_viewer(viewer, work);
+    ASSERT_TRUE(window);
     QElapsedTimer since_shown;
     since_shown.start();
 
@@ -79,17 +76,19 @@ TEST(StartupJourney, FirstStartShowsSplashRemembersDemoFolderAndQuitsOnClose) {
     EXPECT_EQ(geometry->width, kStartWidth);
     EXPECT_EQ(geometry->height, kStartHeight);
 
+    // A set moment rather than a poll: the splash must still be there half a second in.
     sleep_until(since_shown, kSplashShotAtMs);
     EXPECT_GE(splash_share(*window), kSplashShareMin) << "no green splash box in the middle";
 
-    sleep_until(since_shown, kAfterSplashShotAtMs);
-    EXPECT_LE(splash_share(*window), kNoSplashShareMax) << "the splash box is still shown";
+    EXPECT_TRUE(wait_until([&] { return splash_share(*window) <= kNoSplashShareMax; },
+                           static_cast<int>(kSplashGoneByMs - since_shown.elapsed()), kShotPollMs))
+        << "the splash box is still shown";
 
     // The viewer names the folder by the real path of its working directory.
     const QByteArray demo_folder = (QDir(work.path()).canonicalPath() + QStringLiteral("/Zelvane_Demo")).toUtf8();
     const QByteArray remembered =
-        wait_for_content(work.file(QStringLiteral("vertical_folder.txt")), demo_folder, kSettingsTimeoutMs);
-    EXPECT_EQ(remembered.toStdString(), demo_folder.toStdString()) << "vertical_folder.txt";
+        wait_for_content(work.file(kFolderFile), demo_folder, kSettingsTimeoutMs);
+    EXPECT_EQ(remembered.toStdString(), demo_folder.toStdString()) << kFolderFile;
 
     ASSERT_TRUE(request_close(*window));
     const auto status = viewer.wait_for_exit(kExitTimeoutMs);

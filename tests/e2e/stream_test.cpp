@@ -1,6 +1,6 @@
 // The stream itself: pictures follow each other in list order, skip what is no picture, wrap
 // from the last to the first, and move at one pixel a frame.
-#include "x11_session.h"
+#include "journey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +16,6 @@ namespace {
 
 using namespace e2e;
 
-const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
 constexpr int kCanvasHeight = 810;  // on the 1920 x 1080 screen of tests/e2e/run
 // A column right of the panel and left of the sub-window.
 constexpr int kProbeX = 700;
@@ -26,8 +25,11 @@ constexpr int kPictureWidth = 1248;
 constexpr int kPictureHeight = 400;
 constexpr double kFramesPerSecond = 60;  // Xvfb reports 60 Hz; speed -1 is one pixel a frame
 constexpr double kSpeedTolerance = 0.10;
-constexpr int kWindowTimeoutMs = 15000;
-constexpr int kOrderTimeoutMs = 45000;
+constexpr int kStreamTimeoutMs = 5000;   // from the window's appearance; the splash lasts 1.5 s
+constexpr int kRunInMs = 1000;           // of stream before its speed is measured
+constexpr int kSpeedSpanMs = 3000;       // between the two screenshots that measure the speed
+constexpr int kOrderTimeoutMs = 45000;   // from the window's appearance
+constexpr int kOrderShotGapMs = 500;
 
 enum class Band { black, yellow, blue, red, other };
 
@@ -53,10 +55,8 @@ int bottom_edge(const std::vector<Band>& bands, Band colour) {
     return -1;
 }
 
-bool save_picture(const WorkDir& work, const QString& name, QColor colour) {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(colour);
-    return image.save(work.file(name));
+bool save_picture(const WorkDir& work, const QString& name, Rgb colour) {
+    return save_solid_picture(work, name, kPictureWidth, kPictureHeight, colour);
 }
 
 struct TimedShot {
@@ -76,24 +76,27 @@ TEST(StreamJourney, PicturesFollowInListOrderSkipTextAndWrapAtOnePixelAFrame) {
     WorkDir work;
     ASSERT_TRUE(work.valid());
     ASSERT_TRUE(QDir().mkpath(work.file("pics")));
-    ASSERT_TRUE(save_picture(work, "pics/1_red.png", QColor(255, 0, 0)));
-    ASSERT_TRUE(save_picture(work, "pics/2_yellow.png", QColor(255, 255, 0)));
+    ASSERT_TRUE(save_picture(work, "pics/1_red.png", {255, 0, 0}));
+    ASSERT_TRUE(save_picture(work, "pics/2_yellow.png", {255, 255, 0}));
     ASSERT_TRUE(work.write_file("pics/3_notes.txt", "no picture here\n"));
-    ASSERT_TRUE(save_picture(work, "pics/4_blue.png", QColor(0, 0, 255)));
+    ASSERT_TRUE(save_picture(work, "pics/4_blue.png", {0, 0, 255}));
     // Saved position 2: the stream starts at picture 2, then 3 (skipped), 4, and wraps to 1.
-    ASSERT_TRUE(work.write_file("vertical_folder.txt", work.file("pics").toUtf8() + "\n2"));
+    ASSERT_TRUE(write_settings(work, {.read_folder = work.file("pics"), .position = 2}));
 
     Viewer viewer;
-    ASSERT_TRUE(viewer.start(work.path()));
-    const auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    ASSERT_TRUE(window) << viewer.output().toStdString();
+    const auto window = start_viewer(viewer, work);
+    ASSERT_TRUE(window);
     QElapsedTimer clock;
     clock.start();
-    pause_ms(3000);  // the splash, then a second of stream
+    // The splash is over once the stream shows its first picture; the screenshots below judge it.
+    wait_for_shot(*window, kStreamTimeoutMs,
+                  [](const QImage& shot) { return bottom_edge(column(shot), Band::yellow) > 0; });
+    // Elapsed time: the speed is measured on a stream that has run a while, over a span of time.
+    pause_ms(kRunInMs);
 
     // Speed: the bottom edge of the yellow band moves up one pixel a frame.
     const auto a = timed_shot(*window, clock);
-    pause_ms(3000);
+    pause_ms(kSpeedSpanMs);
     const auto b = timed_shot(*window, clock);
     ASSERT_TRUE(a && b);
     const int edge_a = bottom_edge(column(a->image), Band::yellow);
@@ -108,21 +111,28 @@ TEST(StreamJourney, PicturesFollowInListOrderSkipTextAndWrapAtOnePixelAFrame) {
     // showed; what overlaps the end of the order so far is shown again, the rest is new.
     std::vector<Band> order;
     bool other_seen = false;
-    while (order.size() < 3 && clock.elapsed() < kOrderTimeoutMs) {
-        const auto shot = screenshot_window(*window);
-        ASSERT_TRUE(shot);
-        std::vector<Band> seen;
-        for (Band band : column(*shot)) {
-            if (band == Band::other) other_seen = true;
-            if (band == Band::black || band == Band::other) continue;
-            if (seen.empty() || seen.back() != band) seen.push_back(band);
-        }
-        std::size_t overlap = std::min(order.size(), seen.size());
-        while (overlap > 0 && !std::equal(seen.begin(), seen.begin() + overlap, order.end() - overlap))
-            --overlap;
-        order.insert(order.end(), seen.begin() + overlap, seen.end());
-        pause_ms(500);
-    }
+    bool shot_failed = false;
+    wait_until(
+        [&] {
+            const auto shot = screenshot_window(*window);
+            if (!shot) {
+                shot_failed = true;
+                return true;
+            }
+            std::vector<Band> seen;
+            for (Band band : column(*shot)) {
+                if (band == Band::other) other_seen = true;
+                if (band == Band::black || band == Band::other) continue;
+                if (seen.empty() || seen.back() != band) seen.push_back(band);
+            }
+            std::size_t overlap = std::min(order.size(), seen.size());
+            while (overlap > 0 && !std::equal(seen.begin(), seen.begin() + overlap, order.end() - overlap))
+                --overlap;
+            order.insert(order.end(), seen.begin() + overlap, seen.end());
+            return order.size() >= 3;
+        },
+        static_cast<int>(kOrderTimeoutMs - clock.elapsed()), kOrderShotGapMs);
+    ASSERT_FALSE(shot_failed);
     EXPECT_FALSE(other_seen) << "something else than the pictures and black was shown";
     EXPECT_EQ(order, (std::vector<Band>{Band::yellow, Band::blue, Band::red}));
     viewer.kill();

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace e2e {
 
 namespace {
 
-constexpr int kPollMs = 50;             // how often window searches and size checks repeat
 constexpr int kStartTimeoutMs = 5000;   // for the viewer process to be running
 constexpr int kInputTimeoutMs = 5000;   // for one xdotool input command (activation included)
 constexpr int kShotTimeoutMs = 10000;   // for one screenshot of the whole screen
@@ -59,6 +59,18 @@ QString source_dir() {
 
 void pause_ms(int ms) {
     QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+bool wait_until(const std::function<bool()>& predicate, int timeout_ms, int poll_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        // Taken before the look, so that the last look starts after the time is up.
+        const bool last = clock.elapsed() >= timeout_ms;
+        if (predicate()) return true;
+        if (last) return false;
+        pause_ms(static_cast<int>(std::clamp<qint64>(timeout_ms - clock.elapsed(), 0, poll_ms)));
+    }
 }
 
 WorkDir::WorkDir() : dir_(QDir::tempPath() + QStringLiteral("/zelvane-e2e-XXXXXX")) {}
@@ -117,28 +129,34 @@ std::optional<QByteArray> run_tool(const QString& program, const QStringList& ar
     return tool.readAllStandardOutput();
 }
 
+namespace {
+
+// The first visible window whose title is exactly TITLE, now.
+std::optional<QString> find_window(const QString& title) {
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), exact_name_pattern(title)};
+    const auto found = run_tool(QStringLiteral("xdotool"), search);
+    if (!found) return std::nullopt;
+    // The pattern ignores case, so the exact title is checked once more.
+    for (const QByteArray& id : found->split('\n')) {
+        const QString window = QString::fromLatin1(id.trimmed());
+        if (window.isEmpty()) continue;
+        const auto name =
+            run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+        if (name && QString::fromUtf8(*name).chopped(name->endsWith('\n') ? 1 : 0) == title)
+            return window;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> wait_for_window(const QString& title, int timeout_ms) {
     // Polled here rather than with "search --sync", which looks only twice a second: journeys
     // time the splash from the moment the window appears.
-    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), exact_name_pattern(title)};
-    QElapsedTimer clock;
-    clock.start();
-    while (true) {
-        if (const auto found = run_tool(QStringLiteral("xdotool"), search)) {
-            // The pattern ignores case, so the exact title is checked once more.
-            for (const QByteArray& id : found->split('\n')) {
-                const QString window = QString::fromLatin1(id.trimmed());
-                if (window.isEmpty()) continue;
-                const auto name =
-                    run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-                if (name && QString::fromUtf8(*name).chopped(name->endsWith('\n') ? 1 : 0) == title)
-                    return window;
-            }
-        }
-        if (clock.elapsed() > timeout_ms) return std::nullopt;
-        pause_ms(kPollMs);
-    }
+    std::optional<QString> window;
+    wait_until([&] { return (window = find_window(title)).has_value(); }, timeout_ms);
+    return window;
 }
 
 bool window_exists(const QString& window) {
@@ -166,15 +184,14 @@ std::optional<Geometry> window_geometry(const QString& window) {
 }
 
 std::optional<Geometry> wait_for_size(const QString& window, int width, int height, int timeout_ms) {
-    QElapsedTimer clock;
-    clock.start();
     std::optional<Geometry> geometry;
-    while (true) {
-        geometry = window_geometry(window);
-        if (geometry && geometry->width == width && geometry->height == height) return geometry;
-        if (clock.elapsed() > timeout_ms) return geometry;
-        pause_ms(kPollMs);
-    }
+    wait_until(
+        [&] {
+            geometry = window_geometry(window);
+            return geometry && geometry->width == width && geometry->height == height;
+        },
+        timeout_ms);
+    return geometry;
 }
 
 bool activate(const QString& window) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace e2e {
@@ -98,7 +99,14 @@ double share_near(const QImage& image, int cx, int cy, int half_width, int half_
 
 std::optional<QByteArray> read_bytes(const QString& path);
 
-// Milliseconds-sleep without an event loop.
+constexpr int kPollMs = 50;  // how often a state is looked at while it is awaited
+
+// Asks PREDICATE every POLL_MS until it holds, and once more when TIMEOUT_MS have passed; true
+// when it held. Every awaited state is polled with it, so a journey waits as long as the viewer
+// takes and no longer.
+bool wait_until(const std::function<bool()>& predicate, int timeout_ms, int poll_ms = kPollMs);
+
+// Milliseconds-sleep without an event loop: for the journeys that mean elapsed time itself.
 void pause_ms(int ms);
 
 }  // namespace e2e

@@ -152,6 +152,28 @@ TEST_F(ControlsOnTheStream, NextAndPreviousWrapAtBothEndsInEitherModeAndDirectio
     }
 }
 
+// Early in a joined strip the picture before is still under the middle of the view (the one
+// after it when travelling up), and next and previous count from that one.
+TEST_F(ControlsOnTheStream, EarlyInAJoinedStripNextAndPreviousCountFromThePictureInTheMiddle) {
+    struct Row {
+        int incr;
+        void (*press)(Viewer&);
+        const char* name;
+        int expected;  // pressed while picture 3 is taken up
+    };
+    const Row rows[] = {
+        {-1, next2, "next", 3}, {-1, back2, "back", 1},  // picture 2 in the middle
+        {1, next2, "next", 1},  {1, back2, "back", 3},   // picture 4 in the middle
+    };
+    start(4);
+    v->renzokumode = 1;
+    for (const Row& row : rows) {
+        v->incr = row.incr;
+        EXPECT_EQ(shown_after(3, [&] { row.press(*v); }, frames_into_kept_band), row.expected)
+            << row.name << ", incr " << row.incr;
+    }
+}
+
 TEST_F(ControlsOnTheStream, WithOnePictureNextAndPreviousShowItAgain) {
     start(1);
     for (int seq : {1, 0}) {

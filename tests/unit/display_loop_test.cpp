@@ -1,5 +1,7 @@
 #include "core/display_loop.h"
 
+#include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include "core/startup.h"
@@ -93,6 +95,27 @@ TEST_F(DisplayLoop, OutsideSeqAStandingViewWaitsForAHandler) {
     EXPECT_EQ(v->pump.pumps(), start + 1001);
     at_pump[v->pump.pumps() + 1000] = [this] { v->outofimagescroll = 1; };
     EXPECT_EQ(passes(1), (std::vector<int>{2}));  // and a standing view steps forward
+}
+
+TEST_F(DisplayLoop, APictureWhoseFileGoesBeforeItsViewIsBuiltIsSkipped) {
+    // Picture 2 opens, but for no size the pass asks for, and its file goes before the pass
+    // needs its pixels: the pass goes on to 3 as if 2 had not opened.
+    const Operation opener = v->ops.gonextpicture;
+    v->ops.gonextpicture = [this, opener] {
+        opener();
+        if (v->count1 != 2) return;
+        const auto no_sizes = [](int, int, const void*) { return std::vector<QSize>{}; };
+        v->img0 = imaging::Picture::open_for_sizes(path("pics/2.png"), no_sizes, nullptr).value();
+        ASSERT_TRUE(QFile::remove(path("pics/2.png")));
+    };
+    EXPECT_EQ(passes(2), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(v->count1, 3);
+    EXPECT_EQ(v->past_count1, 3);
+    EXPECT_EQ(v->pic_in_img2, 2);
+    const imaging::Picture& newest = v->resized_img1;
+    ASSERT_EQ(newest.width(), 208);
+    EXPECT_EQ(QColor(newest.red(104, 52), newest.green(104, 52), newest.blue(104, 52)),
+              QColor(Qt::yellow));
 }
 
 TEST_F(DisplayLoop, ExitRequestEndsAtTheTopOfTheNextPass) {

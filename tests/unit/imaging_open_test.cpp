@@ -170,10 +170,41 @@ TEST_F(ImagingFiles, GreyPaletteAndDeepPicturesOpenAsRgb) {
     }
 }
 
+// Whether the library refuses to run the operation `name` (false when it has no such one).
+bool operation_blocked(const char* name) {
+    const GType type = g_type_from_name(name);
+    if (type == 0) return false;
+    auto* operation_class = static_cast<VipsOperationClass*>(g_type_class_ref(type));
+    const bool blocked = (operation_class->flags & VIPS_OPERATION_BLOCKED) != 0;
+    g_type_class_unref(operation_class);
+    return blocked;
+}
+
+// Lets the library run a saver that the viewer's start blocks, for as long as it lives, and
+// then blocks it again if it was blocked before, so that later tests in the same process see
+// the library as the viewer leaves it.
+class SaverUnblocked {
+public:
+    // `family` unblocks its variants; `file_saver` is the one that tells whether it was blocked.
+    SaverUnblocked(const char* family, const char* file_saver)
+        : family_(family), was_blocked_(operation_blocked(file_saver)) {
+        vips_operation_block_set(family_, FALSE);
+    }
+    ~SaverUnblocked() {
+        if (was_blocked_) vips_operation_block_set(family_, TRUE);
+    }
+    SaverUnblocked(const SaverUnblocked&) = delete;
+    SaverUnblocked& operator=(const SaverUnblocked&) = delete;
+
+private:
+    const char* family_;
+    bool was_blocked_;
+};
+
 TEST_F(ImagingFiles, LibraryOnlyFormatsOpen) {
     // Formats that only libvips writes here; the encoder may be missing from a build. The
-    // viewer never saves JPEG XL, so its saver stays blocked outside this test.
-    vips_operation_block_set("VipsForeignSaveJxl", FALSE);
+    // viewer never saves JPEG XL: its saver is unblocked for this test only.
+    const SaverUnblocked jxl_saver("VipsForeignSaveJxl", "VipsForeignSaveJxlFile");
     const vips::VImage red = vips::VImage::black(5, 4).new_from_image({255, 0, 0}).cast(VIPS_FORMAT_UCHAR);
     for (const char* name : {"a.jxl", "a.avif", "a.heic"}) {
         SCOPED_TRACE(name);
@@ -222,7 +253,7 @@ TEST_F(ImagingFiles, CmykJpegOpensAsRgb) {
 
 TEST_F(ImagingFiles, BmpIsKnownByItsContent) {
     // Qt reads BMP: the libvips loader for it stays blocked.
-    const QString file = write("really-a-bmp.png", encoded(gradient_picture().to_qimage(), "BMP"));
+    const QString file = write("really-a-bmp.png", encoded(gradient_picture().to_qimage().value(), "BMP"));
     const Picture picture = open_ok(file);
     ASSERT_EQ(picture.width(), 4 * block_pixels);
     EXPECT_EQ(at(picture, picture.width() - 1, picture.height() - 1), (Rgb{180, 160, 90}));
@@ -326,7 +357,8 @@ TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
     for (Picture& result : results) {
         workers.emplace_back([&result, file] {
             for (int round = 0; round < 10; ++round) {
-                result = Picture::open(file).value_or(Picture()).resized(7, 5).turned(1);
+                const std::optional<Picture> small = Picture::open(file).value_or(Picture()).resized(7, 5);
+                result = small ? small->turned(1).value_or(Picture()) : Picture();
             }
         });
     }

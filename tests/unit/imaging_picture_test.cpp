@@ -44,7 +44,7 @@ constexpr Rgb black_rgb{0, 0, 0};
 TEST(ImagingPicture, DefaultIsEmptyAndBlackIsAtLeastOnePixel) {
     EXPECT_TRUE(Picture().empty());
     EXPECT_EQ(Picture().width(), 0);
-    EXPECT_TRUE(Picture().to_qimage().isNull());
+    EXPECT_TRUE(Picture().to_qimage().value().isNull());
 
     const Picture black = Picture::black(4, 3);
     ASSERT_EQ(black.width(), 4);
@@ -76,14 +76,14 @@ TEST(ImagingPicture, QuarterTurnsMovePixelsExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turns);
-        const Picture turned = source.turned(c.turns);
+        const Picture turned = source.turned(c.turns).value();
         ASSERT_EQ(turned.width(), c.width);
         ASSERT_EQ(turned.height(), c.height);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x) EXPECT_EQ(at(turned, c.to_x(x, y), c.to_y(x, y)), pattern_colour(x, y));
     }
     // Four turns give the picture back.
-    const Picture round = source.turned(1).turned(1).turned(1).turned(1);
+    const Picture round = source.turned(1)->turned(1)->turned(1)->turned(1).value();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(at(round, x, y), pattern_colour(x, y));
 }
@@ -105,7 +105,7 @@ TEST(ImagingPicture, CutKeepsTheBoxSizeAndFillsOutsideWithBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
-        const Picture cut = source.cut(c.left, c.top, c.right, c.bottom);
+        const Picture cut = source.cut(c.left, c.top, c.right, c.bottom).value();
         ASSERT_EQ(cut.width(), c.width);
         ASSERT_EQ(cut.height(), c.height);
         for (int y = 0; y < c.height; ++y) {
@@ -125,7 +125,7 @@ TEST(ImagingPicture, PasteIsClippedAtEverySide) {
     for (const auto& [px, py] : positions) {
         SCOPED_TRACE(testing::Message() << px << "," << py);
         Picture canvas = Picture::black(5, 4);
-        canvas.paste(stamp, px, py);
+        ASSERT_TRUE(canvas.paste(stamp, px, py));
         ASSERT_EQ(canvas.width(), 5);
         ASSERT_EQ(canvas.height(), 4);
         for (int y = 0; y < 4; ++y) {
@@ -142,13 +142,13 @@ TEST(ImagingPicture, PasteIsClippedAtEverySide) {
 TEST(ImagingPicture, PasteChangesOnlyItsOwnCopy) {
     const Picture original = Picture::black(3, 3);
     Picture changed = original;
-    changed.paste(solid_picture(1, 1, Qt::white), 1, 1);
+    ASSERT_TRUE(changed.paste(solid_picture(1, 1, Qt::white), 1, 1));
     EXPECT_EQ(at(changed, 1, 1), (Rgb{255, 255, 255}));
     EXPECT_EQ(at(original, 1, 1), black_rgb);
 
     // Pasting a picture into itself reads the pixels from before the paste.
     Picture self = pattern_picture(3, 1);
-    self.paste(self, 1, 0);
+    ASSERT_TRUE(self.paste(self, 1, 0));
     EXPECT_EQ(at(self, 0, 0), pattern_colour(0, 0));
     EXPECT_EQ(at(self, 1, 0), pattern_colour(0, 0));
     EXPECT_EQ(at(self, 2, 0), pattern_colour(1, 0));
@@ -167,7 +167,8 @@ TEST(ImagingPicture, ResizeGivesExactlyTheAskedSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from_width << "x" << c.from_height << " -> " << c.to_width << "x"
                                         << c.to_height);
-        const Picture resized = solid_picture(c.from_width, c.from_height, colour).resized(c.to_width, c.to_height);
+        const Picture resized =
+            solid_picture(c.from_width, c.from_height, colour).resized(c.to_width, c.to_height).value();
         ASSERT_EQ(resized.width(), std::max(1, c.to_width));
         ASSERT_EQ(resized.height(), std::max(1, c.to_height));
         // A plain colour stays that colour everywhere, the edges included.
@@ -187,13 +188,13 @@ TEST(ImagingPicture, ResizeKeepsWhereThingsAre) {
     image.fill(Qt::red);
     for (int y = 0; y < 100; ++y)
         for (int x = 100; x < 200; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
-    const Picture small = Picture::from_qimage(image).resized(20, 10);
+    const Picture small = Picture::from_qimage(image).resized(20, 10).value();
     EXPECT_GT(small.red(2, 5), 240);
     EXPECT_LT(small.blue(2, 5), 15);
     EXPECT_GT(small.blue(17, 5), 240);
     EXPECT_LT(small.red(17, 5), 15);
 
-    EXPECT_EQ(Picture().resized(3, 2).width(), 3);
+    EXPECT_EQ(Picture().resized(3, 2)->width(), 3);
 }
 
 TEST(ImagingPicture, ResizeSeesNewPixelsInReusedMemory) {
@@ -201,7 +202,7 @@ TEST(ImagingPicture, ResizeSeesNewPixelsInReusedMemory) {
     // remembered for the old memory must not come back for the new pixels.
     for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green), QColor(Qt::white)}) {
         SCOPED_TRACE(colour.name().toStdString());
-        const Picture resized = solid_picture(40, 30, colour).resized(10, 7);
+        const Picture resized = solid_picture(40, 30, colour).resized(10, 7).value();
         EXPECT_NEAR(resized.red(5, 3), colour.red(), 2);
         EXPECT_NEAR(resized.green(5, 3), colour.green(), 2);
         EXPECT_NEAR(resized.blue(5, 3), colour.blue(), 2);
@@ -210,7 +211,7 @@ TEST(ImagingPicture, ResizeSeesNewPixelsInReusedMemory) {
 
 TEST(ImagingPicture, QImageConversionsCopyAndFlattenAlpha) {
     const Picture source = pattern_picture(3, 2);
-    QImage image = source.to_qimage();
+    QImage image = source.to_qimage().value();
     ASSERT_EQ(image.format(), QImage::Format_RGB888);
     ASSERT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.pixel(2, 1), qRgb(pattern_colour(2, 1)[0], pattern_colour(2, 1)[1], pattern_colour(2, 1)[2]));

@@ -33,6 +33,11 @@ std::array<int, 3> rgb_at(const QImage& image, int x, int y) {
 std::array<int, 3> rgb_at(const Picture& picture, int x, int y) {
     return {picture.red(x, y), picture.green(x, y), picture.blue(x, y)};
 }
+// The full pixels of a picture that a pass turned or cut: it holds only the sizes of its view
+// until something needs them.
+Picture full_pixels(const Picture& picture) {
+    return picture.cut(0, 0, picture.width(), picture.height()).value();
+}
 
 class OverlaysStream : public ViewerFixture {
 protected:
@@ -156,7 +161,7 @@ TEST_F(OverlaysStream, SubwinFollowsTheMiddleOfTheViewWithinOneFrameAndGoesWhenO
 }
 
 TEST_F(OverlaysStream, DraggedCropCutsThePictureOfTheNextStripAndStaysOnItsThumbnail) {
-    const QImage two = gradient(600, 200, 50).to_qimage();
+    const QImage two = gradient(600, 200, 50).to_qimage().value();
     save(1, solid(600, 200, Qt::red));
     save(2, two);
     save(3, solid(600, 200, Qt::yellow));
@@ -173,9 +178,10 @@ TEST_F(OverlaysStream, DraggedCropCutsThePictureOfTheNextStripAndStaysOnItsThumb
     ASSERT_EQ(v->img0.width(), 200);
     ASSERT_EQ(v->img0.height(), 120);
     const QImage expected = two.copy(22, 22, 200, 120);
+    const Picture cut = full_pixels(v->img0);
     for (int y = 0; y < 120; y += 7)
         for (int x = 0; x < 200; x += 7)
-            ASSERT_EQ(rgb_at(v->img0, x, y), rgb_at(expected, x, y)) << x << ", " << y;
+            ASSERT_EQ(rgb_at(cut, x, y), rgb_at(expected, x, y)) << x << ", " << y;
     // The cut picture at the canvas width in a strip of its own; the thumbnail stays whole.
     EXPECT_EQ(v->xsize, 900);
     EXPECT_EQ(v->ysize, 540);
@@ -220,8 +226,9 @@ TEST_F(OverlaysStream, RotateTurnsThePictureUnderTheMiddleByQuarterTurnsInAStrip
         ASSERT_EQ(v->img0.width(), t.width);
         ASSERT_EQ(v->img0.height(), t.height);
         const QColor a = t.first, b = t.second;
+        const Picture turned = full_pixels(v->img0);
         const auto colour = [&](int x, int y) {
-            return QColor(v->img0.red(x, y), v->img0.green(x, y), v->img0.blue(x, y));
+            return QColor(turned.red(x, y), turned.green(x, y), turned.blue(x, y));
         };
         if (t.upright_halves) {
             EXPECT_EQ(colour(10, 300), a);
@@ -238,7 +245,7 @@ TEST_F(OverlaysStream, RotateTurnsThePictureUnderTheMiddleByQuarterTurnsInAStrip
 }
 
 TEST_F(OverlaysStream, TurnedAndCutPictureHasThePixelsOfTheFile) {
-    const QImage file = gradient(120, 80, 90).to_qimage();
+    const QImage file = gradient(120, 80, 90).to_qimage().value();
     save(1, file);
     save(2, solid(600, 200, Qt::yellow));
     start();
@@ -252,9 +259,11 @@ TEST_F(OverlaysStream, TurnedAndCutPictureHasThePixelsOfTheFile) {
     ASSERT_EQ(v->img0.height(), 70);
     // A quarter turn clockwise: row y of the turned picture is column y of the file, read
     // from the bottom up.
+    const Picture turned_and_cut = full_pixels(v->img0);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 60; ++x)
-            ASSERT_EQ(rgb_at(v->img0, x, y), rgb_at(file, y + 30, 79 - (x + 10))) << x << ", " << y;
+            ASSERT_EQ(rgb_at(turned_and_cut, x, y), rgb_at(file, y + 30, 79 - (x + 10)))
+                << x << ", " << y;
     // The thumbnail is of the turned picture, uncut.
     EXPECT_EQ(v->img4.width(), 200);
     EXPECT_EQ(v->img4.height(), 300);

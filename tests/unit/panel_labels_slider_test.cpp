@@ -5,7 +5,10 @@
 #include <QSlider>
 
 #include "panel_fixture.h"
+#include "panel/controls.h"
 #include "panel/panel_labels.h"
+#include "panel/panel_show.h"
+#include "panel/size_modes.h"
 #include "panel/slider.h"
 
 namespace {
@@ -141,11 +144,15 @@ TEST_F(PanelLabels, AnAmpersandIsShownAndNoButtonHasAShortcut) {
     EXPECT_EQ(label(v->button_kesu), "see & delete");
 }
 
-TEST_F(PanelLabels, PinkButtonsAtStartAndWithAnotherSaveFolder) {
+// Which buttons are pink, read from the colour of the widgets as built. Every case starts from
+// the start state on a shown panel. A case that runs a control of this panel is judged twice: at
+// once, on the button that the control refreshed by itself, and after a rebuild of the whole
+// panel. A case that only sets a field (its control belongs elsewhere) is judged after the rebuild.
+TEST_F(PanelLabels, PinkButtonsFollowTheState) {
     const QRgb pink = qRgb(0xFF, 0xC0, 0xCB);
     const auto pink_ones = [&] {
-        std::vector<QString> names;
-        const std::pair<QWidget*, const char*> buttons[] = {
+        QStringList names;
+        const std::pair<QWidget*, const char*> widgets[] = {
             {v->button5, "FULL"},       {v->buttonwz, "SubWin"},  {v->buttonws, "stop"},
             {v->buttonwa, "SEQ."},      {v->mbutton4, "1"},       {v->mbutton1, "2"},
             {v->mbutton2, "3"},         {v->mbutton3, "4"},       {v->button9, "SHUFFLE"},
@@ -153,16 +160,96 @@ TEST_F(PanelLabels, PinkButtonsAtStartAndWithAnotherSaveFolder) {
             {v->buttonhp, "Help"},      {v->button8, "QUIT"},     {v->buttoni6, "Select"},
             {v->button6, "read"},       {v->write1_button, "save folder"},
             {v->button_save, "Save"},   {v->button_kaeru, "Renew"}, {v->button_kesu, "delete"},
-            {v->button1, "next"},       {v->buttonrotate, "Rotate"},
+            {v->button1, "next"},       {v->button2, "down"},     {v->button3, "up"},
+            {v->button4, "back"},       {v->buttonrotate, "Rotate"}, {v->buttonp1, "Pic size"},
+            {v->buttoncn, "Pic No"},    {v->buttoncount1, "counter"},
         };
-        for (const auto& [widget, name] : buttons)
-            if (face_colour(widget) == pink) names.push_back(QString::fromLatin1(name));
-        return names;
+        for (const auto& [widget, name] : widgets)
+            if (face_colour(widget) == pink) names << QString::fromLatin1(name);
+        names.sort();
+        return names.join(", ").toStdString();
     };
-    EXPECT_EQ(pink_ones(), (std::vector<QString>{"SubWin", "SEQ.", "4", "Eng/Jap"}));
+    const QString filepath = v->filepath;
+    const auto to_start_state = [&] {
+        v->still_mode = 0;
+        v->incr = -1;
+        v->toggletime = 0;
+        v->randomorder = 0;
+        v->renzokumode = 1;
+        v->zentai_mode = 1;
+        v->mode = size_canvas_width;
+        v->fullscreen = 0;
+        v->film_reel_mode = 0;
+        v->ghelp = 0;
+        v->eng1jp0 = 1;
+        v->write_folder_path = filepath;
+        v->display = 1;
+        v->ops.dispbuttons();
+        settle();
+    };
 
-    v->write_folder_path = v->filepath + QStringLiteral("/other");
-    v->ops.dispbuttons();
-    EXPECT_EQ(pink_ones(), (std::vector<QString>{"SubWin", "SEQ.", "4", "Eng/Jap", "save folder", "Save",
-                                                 "Renew", "delete"}));
+    struct Case {
+        const char* name;
+        void (*change)(Viewer&);
+        bool by_control;  // a control of the panel that refreshes its own button
+        QStringList pink;
+    };
+    const Case cases[] = {
+        {"start", [](Viewer&) {}, false, {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"stop", sbutton, true, {"stop", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"stop key", sbutton2, true, {"stop", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"stop twice", [](Viewer& s) { sbutton(s), sbutton(s); }, true,
+         {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"stop ended by a step", [](Viewer& s) { sbutton(s), scrolldown(s); }, true,
+         {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"stop ended by a step key", [](Viewer& s) { sbutton2(s), scrollup2(s); }, true,
+         {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"FAST", fastscroll, true, {"FAST", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"FAST key", fastscroll2, true, {"FAST", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"SHUFFLE", randomize, true, {"SHUFFLE", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"SEQ. off", renzokubutton, true, {"SubWin", "4", "Eng/Jap"}},
+        {"SEQ. off by key", renzokubutton2, true, {"SubWin", "4", "Eng/Jap"}},
+        {"SubWin off", zbutton, true, {"SEQ.", "4", "Eng/Jap"}},
+        {"SubWin off by key", zbutton2, true, {"SEQ.", "4", "Eng/Jap"}},
+        {"size 1", mode4, true, {"SubWin", "SEQ.", "1", "Eng/Jap"}},
+        {"size 2", mode1, true, {"SubWin", "SEQ.", "2", "Eng/Jap"}},
+        {"size 3", mode2, true, {"SubWin", "SEQ.", "3", "Eng/Jap"}},
+        {"size 4 after 2", [](Viewer& s) { mode1(s), mode3(s); }, true,
+         {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"key 1", [](Viewer& s) { mode_2(s, size_whole); }, true,
+         {"SubWin", "SEQ.", "1", "Eng/Jap"}},
+        {"key 2", [](Viewer& s) { mode_2(s, size_natural); }, true,
+         {"SubWin", "SEQ.", "2", "Eng/Jap"}},
+        {"key 3", [](Viewer& s) { mode_2(s, size_halfway); }, true,
+         {"SubWin", "SEQ.", "3", "Eng/Jap"}},
+        {"key 4 after key 2",
+         [](Viewer& s) { mode_2(s, size_natural), mode_2(s, size_canvas_width); }, true,
+         {"SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"key 1 while hidden, then shown",
+         [](Viewer& s) { callback1(s), mode_2(s, size_whole), callback1(s); }, true,
+         {"SubWin", "SEQ.", "1", "Eng/Jap"}},
+        {"full screen", [](Viewer& s) { s.fullscreen = 1; }, false,
+         {"FULL", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"film reel", [](Viewer& s) { s.film_reel_mode = 1; }, false,
+         {"reel", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"help", [](Viewer& s) { s.ghelp = 1; }, false, {"Help", "SubWin", "SEQ.", "4", "Eng/Jap"}},
+        {"Japanese", [](Viewer& s) { s.eng1jp0 = 0; }, false, {"SubWin", "SEQ.", "4"}},
+        {"another save folder", [](Viewer& s) { s.write_folder_path = s.filepath + "/other"; }, false,
+         {"SubWin", "SEQ.", "4", "Eng/Jap", "save folder", "Save", "Renew", "delete"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        to_start_state();
+        QStringList pink = c.pink;
+        pink.sort();
+        const std::string expected = pink.join(", ").toStdString();
+        c.change(*v);
+        settle();
+        if (c.by_control) {
+            EXPECT_EQ(pink_ones(), expected) << "as the control left the panel";
+        }
+        v->ops.dispbuttons();
+        settle();
+        EXPECT_EQ(pink_ones(), expected) << "after a rebuild";
+    }
 }

@@ -68,11 +68,11 @@ TEST_F(PanelShow, QTogglesThePanelAndNeverTheSubWindow) {
     for (int zentai_mode : {0, 1}) {
         v->zentai_mode = zentai_mode;
         v->zentai_show = 0;
-        v->ops.callback1();
+        callback1(*v);
         EXPECT_EQ(v->display, 0);
         EXPECT_FALSE(panel_shown());
         settle();
-        v->ops.callback1();
+        callback1(*v);
         EXPECT_EQ(v->display, 1);
         EXPECT_TRUE(panel_shown());
         EXPECT_EQ(v->zentai_mode, zentai_mode);
@@ -81,7 +81,7 @@ TEST_F(PanelShow, QTogglesThePanelAndNeverTheSubWindow) {
 }
 
 TEST_F(PanelShow, WhileHiddenRefreshesDoNothingAndACanvasRebuildKeepsItHidden) {
-    v->ops.callback1();
+    callback1(*v);
     settle();
     EXPECT_EQ(v->frame, nullptr);
     v->ops.scbutton();

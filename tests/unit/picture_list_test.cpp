@@ -4,6 +4,7 @@
 
 #include "pictures/folder_listing.h"
 #include "pictures/natural_order.h"
+#include "steering_fixture.h"
 #include "viewer_fixture.h"
 
 class PictureList : public ViewerFixture {
@@ -215,4 +216,56 @@ TEST_F(PictureList, SelectImageCancelledKeepsTheList) {
     EXPECT_EQ(v->count, 10);
     EXPECT_EQ(v->area_count1, 5);
     EXPECT_EQ(v->count1disable, 1);  // the current view is rebuilt all the same
+}
+
+// Select Image on the running stream: the chosen picture takes the position of the picture under
+// the middle of the view, which early in a joined strip is still the one shown before, in
+// whichever order the positions index.
+class SelectImageOnTheStream : public SteeringStream {
+protected:
+    void new_stream() {
+        ViewerFixture::TearDown();
+        SteeringStream::SetUp();
+        at_pump.clear();  // pump numbers start again with the new viewer
+        start(4);
+    }
+};
+
+TEST_F(SelectImageOnTheStream, TakesThePositionOfThePictureUnderTheMiddleOfTheView) {
+    struct Case {
+        int seq, incr, randomorder;
+        int position;  // where the chosen picture goes while picture 3 is taken up
+    };
+    const Case cases[] = {
+        {1, -3, 0, 2}, {1, 3, 0, 4},  // the kept band, above or below, still fills the middle
+        {1, -3, 1, 2}, {1, 3, 1, 4},
+        {0, -3, 0, 3}, {0, -3, 1, 3},  // one picture at a time: the one shown
+    };
+    QImage green(picture_width, picture_height, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString chosen = path("elsewhere/chosen.png");
+    QDir().mkpath(path("elsewhere"));
+    ASSERT_TRUE(green.save(chosen));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SEQ " << c.seq << ", incr " << c.incr << ", shuffled "
+                                        << c.randomorder);
+        new_stream();
+        choosers.answer(chosen);
+        if (c.randomorder == 1) shuffle(*v);
+        v->randomorder = c.randomorder;
+        v->renzokumode = c.seq;
+        v->incr = c.incr;
+        const QStringList name = v->name, randomname = v->randomname;
+
+        EXPECT_EQ(shown_after(3, [this] { select_image(*v); }, frames_into_kept_band), c.position);
+        const auto at = [](const QStringList& list, int i) { return list.value(i).toStdString(); };
+        EXPECT_EQ(v->count, 5);
+        EXPECT_EQ(at(v->name, c.position), chosen.toStdString());
+        EXPECT_EQ(at(v->name, c.position + 1), at(name, c.position));
+        if (c.randomorder == 1) {  // the stale shuffled order of list order isn't read
+            EXPECT_EQ(at(v->randomname, c.position), chosen.toStdString());
+            EXPECT_EQ(at(v->randomname, c.position + 1), at(randomname, c.position));
+        }
+        EXPECT_EQ(v->img0.to_qimage().value().pixel(0, 0), QColor(Qt::green).rgb()) << "the chosen one is shown";
+    }
 }

@@ -1,13 +1,16 @@
 #include "pictures/picture_opener.h"
 
 #include <sys/inotify.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include <QMap>
 #include <functional>
 
+#include "core/prepare_ahead.h"
 #include "imaging/picture.h"
 #include "pictures/picture_list.h"
+#include "platform/file_names.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -152,6 +155,37 @@ TEST_F(PictureOpener, FollowsThePresentOrderAndFullPaths) {
     gonextimage(*v);
     EXPECT_EQ(v->count1, 2);
     EXPECT_EQ(v->img0.width(), 21);
+}
+
+// Names from an old archive, in Latin-1: no UTF-8. They are listed in natural order, shown
+// readable, and open, also through the BMP reader and in the worker that prepares ahead.
+TEST_F(PictureOpener, NamesThatAreNoUtf8AreListedShownAndOpened) {
+    ASSERT_TRUE(QDir().mkpath(path("old")));
+    ASSERT_TRUE(imaging::Picture::black(7, picture_height).save(path("old/a.png")));
+    QImage bmp(9, picture_height, QImage::Format_RGB32);
+    bmp.fill(Qt::black);
+    ASSERT_TRUE(bmp.save(path("old/b.bmp")));
+    const QByteArray folder = QFile::encodeName(path("old"));
+    ASSERT_EQ(std::rename(folder + "/a.png", folder + "/caf\xe9 9.png"), 0);
+    ASSERT_EQ(std::rename(folder + "/b.bmp", folder + "/caf\xe9 10.bmp"), 0);
+
+    list("old");
+    ASSERT_EQ(v->count, 2);
+    EXPECT_EQ(platform::shown_file_name(entry_at(*v, 1)), QString::fromUtf8("café 9.png"));
+    EXPECT_EQ(platform::shown_file_name(entry_at(*v, 2)), QString::fromUtf8("café 10.bmp"));
+    for (const auto& [position, width] : {std::pair{1, 7}, std::pair{2, 9}}) {
+        v->count1 = position;
+        gonextimage(*v);
+        EXPECT_EQ(v->count1, position);
+        EXPECT_EQ(v->img0.width(), width);
+    }
+    const PrepareRequest request{entry_path(*v, 1), 100, 100, 3};
+    v->prepare_ahead.request(request);
+    clock.advance(PrepareAhead::start_delay_seconds);
+    v->prepare_ahead.wait_idle();
+    const std::optional<imaging::Picture> prepared = v->prepare_ahead.take(request);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->width(), 7);
 }
 
 TEST_F(PictureOpener, FileRemovedAfterListingIsSkipped) {

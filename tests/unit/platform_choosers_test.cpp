@@ -1,4 +1,4 @@
-#include "platform/choosers.h"
+#include "support/scripted_choosers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "core/display_loop.h"
@@ -93,15 +95,12 @@ protected:
         }
         write("vertical_folder.txt", path("pics").toUtf8());
     }
-    void TearDown() override {
-        prepare_ahead().set_enabled(true);
-        ViewerFixture::TearDown();
-    }
 
-    // A new viewer started on the folder with the case's settings.
-    void start(const PassCase& c) {
+    // A new viewer started on the folder with the case's settings, preparing ahead or not.
+    void start(const PassCase& c, bool ahead = true) {
         ViewerFixture::TearDown();
         ViewerFixture::SetUp();
+        v->prepare_ahead.set_enabled(ahead);
         screen.size = {320, 240};  // a 208 x 180 picture canvas
         startup(*v);
         v->count1 = 0;
@@ -128,13 +127,15 @@ protected:
             v->curY = crop_box.bottom;
         }
         // Each preparation finishes before the pass goes on, so that every pass after the
-        // first finds its picture prepared.
-        v->probes.on_view_opened = [] { prepare_ahead().wait_idle(); };
+        // first finds its picture prepared: the start delay passes at once.
+        v->probes.on_view_opened = [this] {
+            clock.advance(PrepareAhead::start_delay_seconds);
+            v->prepare_ahead.wait_idle();
+        };
     }
 
     std::vector<PassRecord> run(const PassCase& c, bool ahead) {
-        prepare_ahead().set_enabled(ahead);
-        start(c);
+        start(c, ahead);
         std::vector<PassRecord> records;
         for (int i = 0; i < passes; ++i) {
             display_pass(*v);
@@ -164,9 +165,8 @@ TEST_F(PrepareAheadPasses, SameRecordsAndPicturesAsOpeningInThePass) {
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<PassRecord> plain = run(c, false);
-        const int taken_before = prepare_ahead().taken();
         const std::vector<PassRecord> ahead = run(c, true);
-        EXPECT_EQ(prepare_ahead().taken() - taken_before, passes - 1);  // all but the first
+        EXPECT_EQ(v->prepare_ahead.taken(), passes - 1);  // all but the first
         ASSERT_EQ(ahead.size(), plain.size());
         for (int i = 0; i < passes; ++i) {
             expect_same_fields(plain[i], ahead[i], i);
@@ -188,16 +188,19 @@ TEST_F(PrepareAheadPasses, FileRewrittenAfterItWasPreparedShowsItsNewContent) {
     start({"SEQ", 3, 1, 0, 0});
     display_pass(*v);  // shows 1, prepares 2
     ASSERT_EQ(v->count1, 1);
-    const int taken_before = prepare_ahead().taken();
+    const int taken_before = v->prepare_ahead.taken();
     ASSERT_TRUE(Picture::black(800, 1600).save(path("pics/2.png")));
     display_pass(*v);
     ASSERT_EQ(v->count1, 2);
-    EXPECT_EQ(prepare_ahead().taken(), taken_before);  // the stale preparation was dropped
+    EXPECT_EQ(v->prepare_ahead.taken(), taken_before);  // the stale preparation was dropped
     EXPECT_EQ(v->img0.width(), 800);
     EXPECT_EQ(v->img0.height(), 1600);
     EXPECT_EQ(v->img3.red(v->img3.width() / 2, v->img3.height() / 2), 0);
     EXPECT_EQ(v->img3.green(v->img3.width() / 2, v->img3.height() / 2), 0);
 }
+
+// Enough real time for a worker that went by the real clock to have started.
+constexpr std::chrono::milliseconds real_time_past_the_delay{300};
 
 // The worker alone: what it is asked for and what it hands over.
 class PrepareAheadWorker : public testing::Test {
@@ -207,10 +210,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("a.jpg");
         ASSERT_TRUE(gradient(1600, 1200, 30).save(file));
-        prepare_ahead().set_enabled(true);
+    }
+    // The clock passes the start delay, and the worker finishes what it was asked for.
+    void let_worker_finish() {
+        clock.advance(PrepareAhead::start_delay_seconds);
+        worker.wait_idle();
     }
     QTemporaryDir dir;
     QString file;
+    platform::VirtualClock clock;
+    PrepareAhead worker{clock};
 };
 
 TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
@@ -222,18 +231,18 @@ TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
         {file, 208, 180, 3, 0, ::CropBox{0, 0, 100, 100}},  // cut in the pass
     };
     for (const PrepareRequest& other : others) {
-        prepare_ahead().request(asked);
-        prepare_ahead().wait_idle();
-        EXPECT_FALSE(prepare_ahead().take(other).has_value());
-        EXPECT_FALSE(prepare_ahead().take(asked).has_value());  // dropped with the mismatch
+        worker.request(asked);
+        let_worker_finish();
+        EXPECT_FALSE(worker.take(other).has_value());
+        EXPECT_FALSE(worker.take(asked).has_value());  // dropped with the mismatch
     }
-    prepare_ahead().request(asked);
-    prepare_ahead().wait_idle();
-    const std::optional<Picture> taken = prepare_ahead().take(asked);
+    worker.request(asked);
+    let_worker_finish();
+    const std::optional<Picture> taken = worker.take(asked);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->width(), 1600);
     EXPECT_EQ(taken->height(), 1200);
-    EXPECT_FALSE(prepare_ahead().take(asked).has_value());
+    EXPECT_FALSE(worker.take(asked).has_value());
 }
 
 TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked) {
@@ -246,27 +255,40 @@ TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked
     const PrepareRequest c{third, 208, 180, 3};
 
     // Both of an ordered request wait for their passes.
-    prepare_ahead().request(std::vector{a, b});
-    prepare_ahead().wait_idle();
-    const int taken_before = prepare_ahead().taken();
-    const std::optional<Picture> first = prepare_ahead().take(a);
+    worker.request(std::vector{a, b});
+    let_worker_finish();
+    const int taken_before = worker.taken();
+    const std::optional<Picture> first = worker.take(a);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->width(), 1600);
-    prepare_ahead().request(b);  // the pass that took a asks for its neighbour: ready already
-    prepare_ahead().wait_idle();
-    const std::optional<Picture> next = prepare_ahead().take(b);
+    worker.request(b);  // the pass that took a asks for its neighbour: ready already
+    let_worker_finish();
+    const std::optional<Picture> next = worker.take(b);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->width(), 1200);
-    EXPECT_EQ(prepare_ahead().taken() - taken_before, 2);
+    EXPECT_EQ(worker.taken() - taken_before, 2);
 
     // A newer request drops what it no longer asks for.
-    prepare_ahead().request(std::vector{a, b});
-    prepare_ahead().wait_idle();
-    prepare_ahead().request(c);
-    prepare_ahead().wait_idle();
-    EXPECT_FALSE(prepare_ahead().take(a).has_value());
-    EXPECT_FALSE(prepare_ahead().take(b).has_value());
-    EXPECT_TRUE(prepare_ahead().take(c).has_value());
+    worker.request(std::vector{a, b});
+    let_worker_finish();
+    worker.request(c);
+    let_worker_finish();
+    EXPECT_FALSE(worker.take(a).has_value());
+    EXPECT_FALSE(worker.take(b).has_value());
+    EXPECT_TRUE(worker.take(c).has_value());
+}
+
+TEST_F(PrepareAheadWorker, StartsOnlyOnceItsClockHasPassedTheStartDelay) {
+    const PrepareRequest asked{file, 208, 180, 3};
+    worker.request(asked);
+    clock.advance(PrepareAhead::start_delay_seconds * 0.9);
+    // Real time far past the delay: not started, so the pass opens the picture itself.
+    std::this_thread::sleep_for(real_time_past_the_delay);
+    EXPECT_FALSE(worker.take(asked).has_value());
+
+    worker.request(asked);
+    let_worker_finish();
+    EXPECT_TRUE(worker.take(asked).has_value());
 }
 
 TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {
@@ -278,9 +300,9 @@ TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {
     damaged.write(bytes.left(bytes.size() / 2));
     damaged.close();
     const PrepareRequest asked{file, 208, 180, 3};
-    prepare_ahead().request(asked);
-    prepare_ahead().wait_idle();
-    EXPECT_FALSE(prepare_ahead().take(asked).has_value());
+    worker.request(asked);
+    let_worker_finish();
+    EXPECT_FALSE(worker.take(asked).has_value());
     EXPECT_FALSE(prepare_picture(asked).has_value());  // and the pass skips it as before
 }
 

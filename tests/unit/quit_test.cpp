@@ -93,16 +93,16 @@ TEST_F(Quit, QuitRemembersThePositionAndTheNextStartShowsThatPicture) {
 TEST_F(Quit, SecondEmergencyRequestInOnePassEndsAtOnce) {
     struct Case {
         const char* what;
-        Operation Operations::*first;
-        Operation Operations::*second;
+        void (*first)(Viewer&);
+        void (*second)(Viewer&);
         bool at_once;
     };
     const Case cases[] = {
-        {"Escape twice", &Operations::getout2, &Operations::getout2, true},
-        {"close twice", &Operations::quitprogram, &Operations::quitprogram, true},
-        {"Escape then close", &Operations::getout2, &Operations::quitprogram, true},
-        {"QUIT twice", &Operations::getout, &Operations::getout, false},
-        {"QUIT then Escape", &Operations::getout, &Operations::getout2, false},
+        {"Escape twice", getout2, getout2, true},
+        {"close twice", quitprogram, quitprogram, true},
+        {"Escape then close", getout2, quitprogram, true},
+        {"QUIT twice", getout, getout, false},
+        {"QUIT then Escape", getout, getout2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,8 +112,8 @@ TEST_F(Quit, SecondEmergencyRequestInOnePassEndsAtOnce) {
         bool second_returned = false;
         at(3, [&] {
             position = v->count1;
-            (v->ops.*c.first)();
-            (v->ops.*c.second)();
+            c.first(*v);
+            c.second(*v);
             second_returned = true;
         });
         const int completed = passes_until_end(3);
@@ -128,7 +128,7 @@ TEST_F(Quit, SecondEmergencyRequestInOnePassEndsAtOnce) {
 
 TEST_F(Quit, EscapesInSeparatePassesEndAtTheTopOfTheNext) {
     display_pass(*v);
-    at(3, [this] { v->ops.getout2(); });
+    at(3, [this] { getout2(*v); });
     // The first request ends the scroll of this pass; the next pass ends before it steps.
     EXPECT_EQ(passes_until_end(3), 1);
     EXPECT_EQ(opened.size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(Quit, QuitDuringTheFolderWarningBoxTakesEffectAfterTheBox) {
         if (items.empty() || v->stall != 0) return;
         if (!box_seen) {
             box_seen = true;
-            v->ops.getout2();
+            getout2(*v);
             return;  // the box stays until a later pump clicks it
         }
         qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]))->click();

@@ -6,6 +6,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "panel/panel_show.h"
 #include "pictures/click_box.h"
 #include "viewer_fixture.h"
 
@@ -200,13 +201,30 @@ TEST_F(ReadFolder, OpenerRecoversAgainWhileTheChosenFolderHoldsNoPicture) {
     EXPECT_EQ(v->incr, -1);
 }
 
+// The panel hidden by q, then the folder turns out to hold no picture: the recovery's rebuild
+// puts the panel back on the canvas, while display stays as q left it.
+TEST_F(ReadFolder, RecoveryWithThePanelHiddenShowsThePanel) {
+    choosers.answer(path("pictures_folder"));
+    start_in("texts_folder_01");
+    callback1(*v);  // the q key
+    ASSERT_EQ(v->display, 0);
+    ASSERT_EQ(v->frame, nullptr);
+
+    display_pass(*v);
+
+    ASSERT_EQ(box_texts.size(), 1);
+    ASSERT_NE(v->frame, nullptr);
+    const auto items = v->canvas->find_withtag("uno");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(v->canvas->window_widget(items[0]), v->frame);
+    EXPECT_EQ(v->display, 0);
+}
+
 TEST_F(ReadFolder, CancelAfterPicturesKeepsListAndPositionAndResetsTheTargets) {
     start_in("pictures_folder");
     display_pass(*v);
     display_pass(*v);
     ASSERT_EQ(v->count1, 3);
-    // The panel's container, as start-up makes it; the rebuild itself is the panel's.
-    if (v->frame == nullptr) v->frame = new QFrame(v->canvas);
     int rebuilds = 0;
     v->ops.dispbuttons = [&rebuilds] { ++rebuilds; };
     const QStringList listed = v->name;

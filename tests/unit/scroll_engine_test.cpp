@@ -1,5 +1,8 @@
 #include "core/scroll_engine.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <vector>
 
 #include "core/pauses.h"
@@ -92,6 +95,58 @@ TEST_F(ScrollEngine, ScrollEnteredWithOutofimagescrollRunsItsEntryStepsOnly) {
     EXPECT_EQ(v->incr, -3);
     EXPECT_EQ(v->wheel_incr_enabled, 1);
     EXPECT_EQ(item_y(), -100);
+}
+
+// Outside SEQ mode the far end of a picture is held, then the whole picture is shown fitted, at
+// the top of the canvas, beneath the sub-window and deaf to clicks; then the scroll returns.
+TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
+    struct Case {
+        int incr;
+        long end_hold_pumps, fitted_hold_pumps;  // whole frame periods below 1.5 s, or 1 s and 2 s
+        const char* what;
+    };
+    const Case cases[] = {{-1, 89, 89, "past the bottom"}, {1, 59, 119, "past the top"}};
+    v->renzokumode = 0;
+    v->sleep_time = 1.0 / 60;
+    const int strip = 820;  // ten rows taller than the canvas: the end comes at the 11th frame
+    const long frames = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->incr = c.incr;
+        v->outofimagescroll = 0;
+        place_strip(strip, c.incr > 0 ? strip - 810 : 0);  // where the engine starts it
+        v->img3 = imaging::Picture::black(60, 810);
+        v->canvas_width3 = 500;
+        // A sub-window drawn before the fitted picture comes, over the place where it comes.
+        const platform::ItemId subwin = v->canvas->create_rectangle(
+            480, 20, 600, 100, Qt::blue, 2, QColor(Qt::black), {"zentai"});
+        int clicks = 0;
+        v->ops.callback = [&clicks] { ++clicks; };
+        auto click_at = [this](QPointF at) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, v->canvas->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(v->canvas, &press);
+        };
+        std::vector<int> heights;  // of the picture shown at each pump
+        v->pump.before_pump = [&](long) {
+            heights.push_back(v->canvas->image(v->can1)->height());
+            click_at({30, 400});   // on the scrolled picture, while there is one
+            click_at({530, 400});  // on the fitted picture, once it is there
+        };
+        const long pumps_before = v->pump.pumps();
+
+        scroll();
+
+        const long fitted_from = frames + c.end_hold_pumps;
+        ASSERT_EQ(v->pump.pumps() - pumps_before, fitted_from + 1 + c.fitted_hold_pumps);
+        EXPECT_EQ(heights[fitted_from - 1], strip);
+        EXPECT_EQ(heights[fitted_from], 810);
+        EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{500, 0}));
+        EXPECT_EQ(v->canvas->find_withtag("picture"), std::vector<platform::ItemId>{v->can1});
+        EXPECT_EQ(v->canvas->item_at({530, 50}), subwin);  // the fitted picture lies beneath
+        EXPECT_EQ(clicks, fitted_from);  // the scrolled picture took every click, the fitted none
+        v->canvas->remove(subwin);
+    }
 }
 
 TEST_F(ScrollEngine, WheelNotchesByDirectionOfTravel) {

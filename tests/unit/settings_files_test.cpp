@@ -1,5 +1,9 @@
 #include "pictures/settings_files.h"
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 
 #include "core/display_loop.h"
@@ -24,8 +28,87 @@ TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
     EXPECT_FALSE(overwrite(path("no/such/dir/f.txt"), "x"));
 }
 
+namespace {
+
+constexpr uid_t unprivileged_uid = 65534;  // "nobody"
+
+// Permissions bind root only through the file system user id: while this lives, files are
+// checked for this thread as for an ordinary user. Not root: nothing to do.
+class OrdinaryFileAccess {
+public:
+    OrdinaryFileAccess() {
+        if (::geteuid() != 0) return;
+        ::setfsuid(unprivileged_uid);
+        dropped_ = ::setfsuid(static_cast<uid_t>(-1)) == unprivileged_uid;  // reads it back
+    }
+    ~OrdinaryFileAccess() {
+        if (::geteuid() == 0) ::setfsuid(0);
+    }
+    OrdinaryFileAccess(const OrdinaryFileAccess&) = delete;
+    OrdinaryFileAccess& operator=(const OrdinaryFileAccess&) = delete;
+    bool works() const { return ::geteuid() != 0 || dropped_; }
+
+private:
+    bool dropped_ = false;
+};
+
+ino_t inode_of(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+// Both settings files in a working directory that takes no new file but whose files may be
+// written: they are rewritten in place there. Where a file beside them can be made, they are
+// still replaced whole by a new file (a new inode).
+TEST_F(SettingsFiles, WrittenInPlaceWhereTheDirectoryTakesNoNewFile) {
+    {
+        const OrdinaryFileAccess ordinary;
+        if (!ordinary.works()) GTEST_SKIP() << "can't give up root's file permissions";
+    }
+    struct Case {
+        const char* what;
+        bool directory_writable;
+    };
+    for (const Case c : {Case{"writable directory", true}, Case{"read-only directory", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString dir = path(c.directory_writable ? "rw" : "ro");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        v->verticalfolder = dir + "/vertical_folder.txt";
+        v->parafolder = dir + "/para_folder.txt";
+        for (const QString& file : {v->verticalfolder, v->parafolder}) {
+            write(QDir(work.path()).relativeFilePath(file), "a much longer old content\n");
+            ::chmod(QFile::encodeName(file).constData(), 0666);
+        }
+        const ino_t inode_before = inode_of(v->verticalfolder);
+        // The test's own folder must be passable for an ordinary user.
+        ::chmod(QFile::encodeName(work.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(dir).constData(), c.directory_writable ? 0777 : 0555);
+        v->filepath = QString::fromUtf8("/ピクチャ/a");
+        v->count1 = 7;
+        v->eng1jp0 = 0;
+        bool folder_written = false, language_written = false, new_file_made = true;
+        {
+            const OrdinaryFileAccess ordinary;
+            folder_written = write_folder_and_position(*v);
+            language_written = write_language(*v);
+            new_file_made = overwrite(dir + "/new.txt", "x");
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0755);  // so that the folder can be removed
+        EXPECT_TRUE(folder_written);
+        EXPECT_TRUE(language_written);
+        EXPECT_EQ(new_file_made, c.directory_writable);
+        const QString relative = QDir(work.path()).relativeFilePath(dir);
+        EXPECT_EQ(read(relative + "/vertical_folder.txt"), QString::fromUtf8("/ピクチャ/a\n7").toUtf8());
+        EXPECT_EQ(read(relative + "/para_folder.txt"), QByteArray("0"));
+        EXPECT_EQ(inode_of(v->verticalfolder) == inode_before, !c.directory_writable);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), c.directory_writable ? 3 : 2);  // no temp left
+    }
+}
+
 // Start-up reads vertical_folder.txt; the position it leaves in count1 is the one before the
-// first picture shown (the display loop steps once).
+// first picture shown (the display loop steps once). Each case starts a new viewer.
 TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
     struct Case {
         const char* name;
@@ -40,6 +123,7 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
         {"folder and line end only", "@\n", true, "pics", 1},
         {"position 1", "@\n1", true, "pics", 1},
         {"position 5", "@\n5", true, "pics", 4},
+        {"position 11 of 10", "@\n11", true, "pics", 10},  // the first step wraps to 1
         {"position 12 of 10", "@\n12", true, "pics", 0},
         {"blanks and sign", "@\n +7 \n", true, "pics", 6},
         {"position 0", "@\n0", true, "pics", 1},
@@ -60,12 +144,10 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
         content.replace("gone", path("gone").toUtf8());
         if (c.write_file) write("vertical_folder.txt", content);
 
-        v->cwd = work.path();
-        v->setprevfolder = 1;
-        v->start_position = 0;
-        v->ops.read_folder_file();
-        v->ops.readfile();
-        v->count1 = v->start_position > v->count ? 0 : v->start_position;
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        startup(*v);
 
         EXPECT_EQ(v->filepath, path(c.folder));
         EXPECT_EQ(v->write_folder_path, v->filepath);

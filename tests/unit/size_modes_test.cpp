@@ -13,7 +13,8 @@ TEST_F(SizeModes, DigitKeysChooseTheModeOfTheirLabelWithThePanelHidden) {
         const char* key;
         int mode;
     };
-    for (const Row& row : {Row{"1", 4}, Row{"2", 1}, Row{"3", 2}, Row{"4", 3}, Row{"1", 4}}) {
+    for (const Row& row : {Row{"1", size_whole}, Row{"2", size_natural}, Row{"3", size_halfway},
+                           Row{"4", size_canvas_width}, Row{"1", size_whole}}) {
         v->outofimagescroll = 0;
         v->count1disable = 0;
         v->renzokuinit = 0;
@@ -27,7 +28,10 @@ TEST_F(SizeModes, DigitKeysChooseTheModeOfTheirLabelWithThePanelHidden) {
 
 TEST_F(SizeModes, ButtonsSetTheirOwnDigitAsMode) {
     start(4);
-    const std::pair<void (*)(Viewer&), int> rows[] = {{mode1, 1}, {mode2, 2}, {mode3, 3}, {mode4, 4}};
+    const std::pair<void (*)(Viewer&), int> rows[] = {{mode1, size_natural},
+                                                      {mode2, size_halfway},
+                                                      {mode3, size_canvas_width},
+                                                      {mode4, size_whole}};
     for (const auto& [handler, mode] : rows) {
         handler(*v);
         EXPECT_EQ(v->mode, mode);
@@ -40,10 +44,25 @@ TEST_F(SizeModes, ChoosingAModeShowsThePictureInViewAgain) {
         for (int incr : {-1, 1}) {
             v->renzokumode = seq;
             v->incr = incr;
-            EXPECT_EQ(shown_after(2, [this] { mode3_2(*v); }), 2) << "SEQ " << seq << " incr " << incr;
-            EXPECT_EQ(shown_after(4, [this] { mode1_2(*v); }), 4) << "SEQ " << seq << " incr " << incr;
-            EXPECT_EQ(v->mode, 1);
+            EXPECT_EQ(shown_after(2, [this] { mode_2(*v, size_halfway); }), 2)
+                << "SEQ " << seq << " incr " << incr;
+            EXPECT_EQ(shown_after(4, [this] { mode_2(*v, size_natural); }), 4)
+                << "SEQ " << seq << " incr " << incr;
+            EXPECT_EQ(v->mode, size_natural);
         }
+    }
+}
+
+// In SEQ mode the picture shown afresh is the one under the middle of the view: early in a joined
+// strip the one before (the one after when travelling up), not the newest of the strip.
+TEST_F(SizeModes, EarlyInAJoinedStripTheModeShowsThePictureInTheMiddleAgain) {
+    start(4);
+    v->renzokumode = 1;
+    for (const auto& [incr, in_middle] : {std::pair{-1, 2}, std::pair{1, 4}}) {
+        v->incr = incr;
+        EXPECT_EQ(shown_after(3, [this] { mode_2(*v, size_whole); }, frames_into_kept_band),
+                  in_middle)
+            << "incr " << incr;
     }
 }
 

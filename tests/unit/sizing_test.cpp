@@ -24,17 +24,21 @@ struct SizeCase {
 }  // namespace
 
 TEST(SizingNumbers, DisplaySizeOfEveryModeOnTheStartCanvas) {
+    constexpr int natural = size_natural, halfway = size_halfway, canvas = size_canvas_width,
+                  whole = size_whole;
     const SizeCase cases[] = {
-        {800, 600, 1, 800, 600},    {800, 600, 2, 936, 702},    {800, 600, 3, 1073, 804},
-        {800, 600, 4, 1073, 804},   {600, 2400, 1, 600, 2400},  {600, 2400, 2, 836, 3344},
-        {600, 2400, 3, 1073, 4292}, {600, 2400, 4, 202, 810},   {3000, 2000, 1, 1073, 715},
-        {3000, 2000, 2, 1073, 715}, {3000, 2000, 3, 1073, 715}, {3000, 2000, 4, 1073, 715},
-        {200, 100, 1, 200, 100},
+        {800, 600, natural, 800, 600},     {800, 600, halfway, 936, 702},
+        {800, 600, canvas, 1073, 804},     {800, 600, whole, 1073, 804},
+        {600, 2400, natural, 600, 2400},   {600, 2400, halfway, 836, 3344},
+        {600, 2400, canvas, 1073, 4292},   {600, 2400, whole, 202, 810},
+        {3000, 2000, natural, 1073, 715},  {3000, 2000, halfway, 1073, 715},
+        {3000, 2000, canvas, 1073, 715},   {3000, 2000, whole, 1073, 715},
+        {200, 100, natural, 200, 100},
         // A side that computes to 0 pixels is drawn 1 pixel thick.
-        {5000, 1, 1, 1073, 1},      {5000, 1, 2, 1073, 1},      {5000, 1, 3, 1073, 1},
-        {5000, 1, 4, 1073, 1},
+        {5000, 1, natural, 1073, 1},       {5000, 1, halfway, 1073, 1},
+        {5000, 1, canvas, 1073, 1},        {5000, 1, whole, 1073, 1},
         // No columns: the height ratio cannot be computed.
-        {0, 100, 3, 1073, 1},
+        {0, 100, canvas, 1073, 1},
     };
     for (const SizeCase& c : cases) {
         const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, c.mode);
@@ -47,7 +51,7 @@ TEST(SizingNumbers, FittedSizeAndItsCentringOffset) {
     struct Case {
         int w, h;
         int width, height, offset;
-        double warusize;
+        double width_ratio;
     };
     const Case cases[] = {
         {800, 600, 1073, 804, 0, 1},
@@ -60,11 +64,11 @@ TEST(SizingNumbers, FittedSizeAndItsCentringOffset) {
         {1, 5000, 1, 810, 536, 1},
     };
     for (const Case& c : cases) {
-        const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, 3);
+        const PictureSizes s = picture_sizes(c.w, c.h, cw, ch, size_canvas_width);
         EXPECT_EQ(s.fitted_width, c.width) << c.w << "x" << c.h;
         EXPECT_EQ(s.fitted_height, c.height) << c.w << "x" << c.h;
-        EXPECT_EQ(s.canvas_width3, c.offset) << c.w << "x" << c.h;
-        EXPECT_DOUBLE_EQ(s.warusize, c.warusize) << c.w << "x" << c.h;
+        EXPECT_EQ(s.fitted_left, c.offset) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.width_ratio, c.width_ratio) << c.w << "x" << c.h;
     }
 }
 
@@ -80,9 +84,9 @@ protected:
 
 TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
     v->gazou[1] = solid(600, 2400, QColor(200, 30, 40));
-    v->mode = 3;
+    v->mode = size_canvas_width;
     v->ysize = 77;  // from the last picture
-    compute_fitted(*v);
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_EQ(v->xsize, 1073);
     EXPECT_EQ(v->ysize, 77);
     ASSERT_EQ(v->img3.width(), 202);
@@ -98,19 +102,19 @@ TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
 
 TEST_F(SizingViewer, ModeFourTakesTheFittedSizeAtTheFittedStep) {
     v->gazou[1] = solid(600, 2400, Qt::green);
-    v->mode = 4;
-    compute_fitted(*v);
+    v->mode = size_whole;
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_EQ(v->xsize, 202);
     EXPECT_EQ(v->ysize, 810);
-    compute_display_size(*v);  // nothing left to do in mode 4
+    compute_display_size(*v);  // nothing left to do in size_whole
     EXPECT_EQ(v->xsize, 202);
     EXPECT_EQ(v->ysize, 810);
 }
 
 TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
     v->gazou[1] = solid(3000, 2000, Qt::blue);
-    v->mode = 1;
-    compute_fitted(*v);
+    v->mode = size_natural;
+    ASSERT_TRUE(compute_fitted(*v));
     EXPECT_DOUBLE_EQ(v->warusize, 3000.0 / 1073);
     compute_display_size(*v);
     EXPECT_EQ(v->xsize, 1073);
@@ -119,12 +123,48 @@ TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
 
 TEST_F(SizingViewer, HairlinePictureIsFittedOnePixelHigh) {
     v->gazou[1] = solid(5000, 1, Qt::white);
-    v->mode = 3;
-    compute_fitted(*v);
+    v->mode = size_canvas_width;
+    ASSERT_TRUE(compute_fitted(*v));
     compute_display_size(*v);
     EXPECT_EQ(v->img3.width(), 1073);
     EXPECT_EQ(v->img3.height(), 1);
     EXPECT_EQ(v->xsize, 1073);
     EXPECT_EQ(v->ysize, 1);
-    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize).height(), 1);
+    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize)->height(), 1);
+}
+
+// A resize fails for real when the pixels it needs are gone: a picture opened for a few sizes
+// whose file has been removed since can be resized only to those sizes.
+TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
+    struct Case {
+        std::vector<QSize> prepared;
+        QSize img3;  // empty: compute_fitted fails
+    };
+    const Case cases[] = {
+        {{{1073, 804}}, {1073, 804}},  // the fitted size itself
+        {{{1072, 803}}, {1072, 803}},  // only the retry's size
+        {{{500, 400}}, {}},            // neither
+    };
+    const auto prepared_sizes = [](int, int, const void* context) {
+        return *static_cast<const std::vector<QSize>*>(context);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.img3.width());
+        ASSERT_TRUE(solid(800, 600, QColor(200, 30, 40)).save(path("p.png")));
+        v->gazou[1] = imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
+        ASSERT_TRUE(QFile::remove(path("p.png")));
+        v->img3 = solid(7, 7, Qt::blue);
+        v->canvas_width3 = -1;
+        v->mode = size_canvas_width;
+        EXPECT_EQ(compute_fitted(*v), !c.img3.isEmpty());
+        if (c.img3.isEmpty()) {
+            EXPECT_EQ(v->img3.width(), 7);  // as it was
+            EXPECT_EQ(v->canvas_width3, -1);
+            continue;
+        }
+        ASSERT_EQ(v->img3.width(), c.img3.width());
+        ASSERT_EQ(v->img3.height(), c.img3.height());
+        EXPECT_EQ(v->canvas_width3, (cw - c.img3.width()) / 2);
+        EXPECT_EQ(v->img3.red(c.img3.width() / 2, c.img3.height() / 2), 200);  // the picture, not black
+    }
 }

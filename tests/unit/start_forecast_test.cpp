@@ -34,10 +34,6 @@ protected:
         screen.size = {320, 240};
         make_solid_pictures("pics", 5, 120, 300);
     }
-    void TearDown() override {
-        prepare_ahead().set_enabled(true);
-        ViewerFixture::TearDown();
-    }
 
     // Each start needs a viewer without a window yet.
     void new_viewer() {
@@ -51,25 +47,29 @@ protected:
     }
 
     // A new viewer through start-up and its first two display passes. The splash lasts long
-    // enough for the worker to finish what it was asked for.
+    // enough for the worker to finish what it was asked for: at each of its pumps the start
+    // delay passes at once.
     FirstPass first_pass(const StartCase& c, bool ahead) {
         new_viewer();
         write_folder_file(c.folder_file);
-        prepare_ahead().set_enabled(ahead);
+        v->prepare_ahead.set_enabled(ahead);
         v->renzokumode = c.renzokumode;
         v->film_reel_mode = c.film_reel_mode;
         v->mode = c.mode;
-        v->pump.before_pump = [](long) { prepare_ahead().wait_idle(); };
+        v->pump.before_pump = [this](long) {
+            clock.advance(PrepareAhead::start_delay_seconds);
+            v->prepare_ahead.wait_idle();
+        };
         startup(*v);
         v->pump.before_pump = nullptr;
-        const int taken_before = prepare_ahead().taken();
+        const int taken_before = v->prepare_ahead.taken();
         display_pass(*v);
-        taken_in_first_pass = prepare_ahead().taken() - taken_before;
+        taken_in_first_pass = v->prepare_ahead.taken() - taken_before;
         FirstPass first{v->count1,        v->xsize,           v->ysize,
-                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage(),
-                        v->img3.to_qimage()};
+                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage().value(),
+                        v->img3.to_qimage().value()};
         display_pass(*v);
-        taken_in_second_pass = prepare_ahead().taken() - taken_before - taken_in_first_pass;
+        taken_in_second_pass = v->prepare_ahead.taken() - taken_before - taken_in_first_pass;
         first.second_count1 = v->count1;
         return first;
     }

@@ -15,6 +15,21 @@ TEST(StartGeometry, FramePeriodFollowsTheRefreshRate) {
     EXPECT_GT(frame_period(91), frame_period(90));
 }
 
+// Displays report fractional rates; the rule works on whole hertz, so a 90 Hz mode reported as
+// 90.004 is no fast monitor.
+TEST(StartGeometry, FramePeriodOfAFractionalRateIsThatOfTheWholeHertz) {
+    struct Case {
+        double hz;
+        double period;
+    };
+    const Case cases[] = {
+        {59.94, 1.0 / 60},   {60, 1.0 / 60},       {74.6, 1.0 / 75},   {90.004, 1.0 / 90},
+        {89.6, 1.0 / 90},    {90.4, 1.0 / 90},     {90.6, 2.0 / 91},   {119.88, 2.0 / 120},
+        {143.98, 2.0 / 144}, {0, 1.0 / 30},        {0.3, 1.0 / 30},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(frame_period(c.hz), c.period) << c.hz << " Hz";
+}
+
 TEST(StartGeometry, StartSizeAndSplit) {
     const StartGeometry big = start_geometry({1920, 1080});
     EXPECT_EQ(big.width, 1248);

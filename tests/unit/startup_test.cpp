@@ -1,11 +1,29 @@
 #include "core/startup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "viewer_fixture.h"
+
+namespace {
+
+timespec modified(const QString& folder) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    return info.st_mtim;
+}
+
+void set_modified(const QString& folder, timespec when) {
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+}
+
+}  // namespace
 
 class Startup : public ViewerFixture {
 protected:
@@ -76,9 +94,63 @@ TEST_F(Startup, ListsTheDemoFolderAndShowsThePanel) {
     EXPECT_EQ(read("vertical_folder.txt"), path("Zelvane_Demo").toUtf8());
 }
 
+// Start-up lists its folder while the splash shows (to forecast the first pictures) and the
+// picture list takes that listing up: a folder unchanged since is read once. Any change in the
+// meantime is seen: a file added, one added within the time step of a folder changed a moment
+// before (so that its time stays), another folder put in its place with the same time.
+TEST_F(Startup, ListsTheFolderOnceUnlessItChangesDuringTheSplash) {
+    enum class Change { none, file_added, file_added_time_kept, folder_replaced_time_kept };
+    struct Case {
+        const char* what;
+        bool changed_long_ago;
+        Change change;
+        int listings;
+        int count;
+    };
+    const Case cases[] = {
+        {"unchanged", true, Change::none, 1, 12},
+        {"file added", true, Change::file_added, 2, 13},
+        {"changed a moment ago, file added, time kept", false, Change::file_added_time_kept, 2, 13},
+        {"another folder with the same time", true, Change::folder_replaced_time_kept, 2, 13},
+    };
+    constexpr time_t long_ago_s = 3600;
+    const QString demo = path("Zelvane_Demo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(demo).removeRecursively();
+        QDir(path("Zelvane_Demo_before")).removeRecursively();
+        ViewerFixture::TearDown();
+        SetUp();  // a new viewer and the demo folder anew
+        if (c.changed_long_ago) set_modified(demo, {modified(demo).tv_sec - long_ago_s, 0});
+        const timespec time_at_listing = modified(demo);
+
+        QStringList listed;
+        v->probes.on_folder_listed = [&](const QString& folder) { listed << folder; };
+        v->pump.before_pump = [&](long n) {
+            if (n != 1) return;
+            switch (c.change) {
+                case Change::none:
+                    break;
+                case Change::file_added:
+                case Change::file_added_time_kept:
+                    write("Zelvane_Demo/13.png", "x");
+                    break;
+                case Change::folder_replaced_time_kept:
+                    ASSERT_TRUE(QDir().rename(demo, path("Zelvane_Demo_before")));
+                    make_folder("Zelvane_Demo", 13);
+                    break;
+            }
+            if (c.change != Change::file_added) set_modified(demo, time_at_listing);
+        };
+        startup(*v);
+        EXPECT_EQ(listed, QStringList(c.listings, demo));
+        EXPECT_EQ(v->count, c.count);
+        EXPECT_EQ(v->files.size(), c.count);
+    }
+}
+
 TEST_F(Startup, BindsKeysAndTheCloseRequestOnTheWindow) {
-    int downs = 0, closes = 0;
-    v->ops.scrolldown2 = [&] { ++downs; };
+    int closes = 0;
     v->ops.quitprogram = [&] { ++closes; };
     startup(*v);
 
@@ -86,7 +158,7 @@ TEST_F(Startup, BindsKeysAndTheCloseRequestOnTheWindow) {
     QKeyEvent upper(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D");
     QApplication::sendEvent(v->canvas, &lower);  // a child widget: the window's table applies
     QApplication::sendEvent(v->canvas, &upper);
-    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(v->incr, -2);  // one step down from the start speed, for the lower-case key only
 
     QCloseEvent close;
     QApplication::sendEvent(v->root, &close);

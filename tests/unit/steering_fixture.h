@@ -18,6 +18,9 @@ class SteeringStream : public ViewerFixture {
 protected:
     static constexpr int picture_width = 100, picture_height = 1000;  // pixels, before sizing
     static constexpr long frames_into_picture = 400;  // well past the kept band of a strip
+    // Early in a joined strip the middle of the view still shows the kept band: it starts half
+    // the canvas (90 pixels) from the join, which 20 frames at up to 3 pixels a frame don't reach.
+    static constexpr long frames_into_kept_band = 20;
     static constexpr int max_passes = 12;
 
     void SetUp() override {
@@ -36,16 +39,18 @@ protected:
         };
     }
 
-    // Streams until `in_view` is the picture taken up, runs `press` during its scroll, and
-    // returns the picture that the display loop takes up next (0 when `in_view` never came).
-    int shown_after(int in_view, const std::function<void()>& press) {
+    // Streams until `in_view` is the picture taken up, runs `press` `frames` frames into its
+    // scroll, and returns the picture that the display loop takes up next (0 when `in_view`
+    // never came).
+    int shown_after(int in_view, const std::function<void()>& press,
+                    long frames = frames_into_picture) {
         int armed_at = -1;  // index in `opened` of the pass that the press falls into
         std::vector<int> opened;
         v->probes.on_view_opened = [&] {
             opened.push_back(v->count1);
             if (armed_at >= 0 || v->count1 != in_view) return;
             armed_at = static_cast<int>(opened.size()) - 1;
-            at_pump[v->pump.pumps() + frames_into_picture] = press;
+            at_pump[v->pump.pumps() + frames] = press;
         };
         for (int i = 0; i < max_passes; ++i) {
             display_pass(*v);

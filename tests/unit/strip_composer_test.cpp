@@ -35,7 +35,7 @@ void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor c
 
 Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
             bool new_strip = false, int width = cw) {
-    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch);
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch).value();
 }
 
 }  // namespace
@@ -44,73 +44,73 @@ Strip build(const Strip& old, const imaging::Picture& picture, int incr, int pre
 // of display height 1500, one of 600, then the direction turns up and a 900-row one comes.
 TEST(StripComposer, ConsecutivePicturesJoinWhereTheViewWas) {
     const Strip first = build(Strip{}, solid(cw, 804, red), down, down, true);
-    EXPECT_EQ(first.img2.width(), cw);
-    EXPECT_EQ(first.img2.height(), 810);
-    EXPECT_EQ(first.border, 0);
-    EXPECT_EQ(first.pic_in_img2, 1);
-    EXPECT_EQ(first.crop_height, 0);
-    expect_rows(first.img2, 500, 0, 2, Qt::black);
-    expect_rows(first.img2, 500, 3, 806, red);
-    expect_rows(first.img2, 500, 807, 809, Qt::black);
+    EXPECT_EQ(first.image.width(), cw);
+    EXPECT_EQ(first.image.height(), 810);
+    EXPECT_EQ(first.newest_height, 0);
+    EXPECT_EQ(first.pictures, 1);
+    EXPECT_EQ(first.view_top, 0);
+    expect_rows(first.image, 500, 0, 2, Qt::black);
+    expect_rows(first.image, 500, 3, 806, red);
+    expect_rows(first.image, 500, 807, 809, Qt::black);
 
     // The one-picture strip is kept whole.
     const Strip second = build(first, solid(cw, 1500, green), down, down);
-    EXPECT_EQ(second.img2.height(), 2310);
-    EXPECT_EQ(second.img2_border, 810);
-    EXPECT_EQ(second.border, 1500);
-    EXPECT_EQ(second.pic_in_img2, 2);
-    EXPECT_EQ(second.crop_height, 0);
-    EXPECT_EQ(second.previous_img1.height(), 810);
-    expect_rows(second.img2, 0, 3, 806, red);
-    expect_rows(second.img2, 0, 807, 809, Qt::black);
-    expect_rows(second.img2, 0, 810, 2309, green);
+    EXPECT_EQ(second.image.height(), 2310);
+    EXPECT_EQ(second.join_row, 810);
+    EXPECT_EQ(second.newest_height, 1500);
+    EXPECT_EQ(second.pictures, 2);
+    EXPECT_EQ(second.view_top, 0);
+    EXPECT_EQ(second.kept_band.height(), 810);
+    expect_rows(second.image, 0, 3, 806, red);
+    expect_rows(second.image, 0, 807, 809, Qt::black);
+    expect_rows(second.image, 0, 810, 2309, green);
 
     // Now only the 1500-row band is kept; the short picture sits in the middle of its slot.
     const Strip third = build(second, solid(cw, 600, blue), down, down);
-    EXPECT_EQ(third.img2.height(), 2310);
-    EXPECT_EQ(third.img2_border, 1500);
-    EXPECT_EQ(third.border, 810);
-    EXPECT_EQ(third.crop_height, 690);  // the view shows rows 690..1500, as before
-    EXPECT_EQ(third.previous_img1.height(), 1500);
-    expect_rows(third.img2, 1072, 0, 1499, green);
-    expect_rows(third.img2, 1072, 1500, 1604, Qt::black);
-    expect_rows(third.img2, 1072, 1605, 2204, blue);
-    expect_rows(third.img2, 1072, 2205, 2309, Qt::black);
+    EXPECT_EQ(third.image.height(), 2310);
+    EXPECT_EQ(third.join_row, 1500);
+    EXPECT_EQ(third.newest_height, 810);
+    EXPECT_EQ(third.view_top, 690);  // the view shows rows 690..1500, as before
+    EXPECT_EQ(third.kept_band.height(), 1500);
+    expect_rows(third.image, 1072, 0, 1499, green);
+    expect_rows(third.image, 1072, 1500, 1604, Qt::black);
+    expect_rows(third.image, 1072, 1605, 2204, blue);
+    expect_rows(third.image, 1072, 2205, 2309, Qt::black);
 
     // Turned up: the band above the old join is kept and the new slot goes on top of it.
     const Strip fourth = build(third, solid(cw, 900, yellow), up, down);
-    EXPECT_EQ(fourth.img2.height(), 2400);
-    EXPECT_EQ(fourth.img2_border, 900);
-    EXPECT_EQ(fourth.border, 900);
-    EXPECT_EQ(fourth.crop_height, 900);  // the top of the 1500-row band
-    EXPECT_EQ(fourth.previous_img1.height(), 1500);
-    expect_rows(fourth.img2, 0, 0, 899, yellow);
-    expect_rows(fourth.img2, 0, 900, 2399, green);
+    EXPECT_EQ(fourth.image.height(), 2400);
+    EXPECT_EQ(fourth.join_row, 900);
+    EXPECT_EQ(fourth.newest_height, 900);
+    EXPECT_EQ(fourth.view_top, 900);  // the top of the 1500-row band
+    EXPECT_EQ(fourth.kept_band.height(), 1500);
+    expect_rows(fourth.image, 0, 0, 899, yellow);
+    expect_rows(fourth.image, 0, 900, 2399, green);
 
-    // Going on up keeps the newest slot (the top border rows).
+    // Going on up keeps the newest slot (the top newest_height rows).
     const Strip fifth = build(fourth, solid(cw, 700, red), up, up);
-    EXPECT_EQ(fifth.img2.height(), 810 + 900);
-    EXPECT_EQ(fifth.img2_border, 810);
-    EXPECT_EQ(fifth.crop_height, 810);
-    expect_rows(fifth.img2, 9, 0, 54, Qt::black);
-    expect_rows(fifth.img2, 9, 55, 754, red);
-    expect_rows(fifth.img2, 9, 755, 809, Qt::black);
-    expect_rows(fifth.img2, 9, 810, 1709, yellow);
+    EXPECT_EQ(fifth.image.height(), 810 + 900);
+    EXPECT_EQ(fifth.join_row, 810);
+    EXPECT_EQ(fifth.view_top, 810);
+    expect_rows(fifth.image, 9, 0, 54, Qt::black);
+    expect_rows(fifth.image, 9, 55, 754, red);
+    expect_rows(fifth.image, 9, 755, 809, Qt::black);
+    expect_rows(fifth.image, 9, 810, 1709, yellow);
 
-    // Turned down after an upward build: the bottom border rows are kept.
+    // Turned down after an upward build: the bottom newest_height rows are kept.
     const Strip sixth = build(fourth, solid(cw, 810, blue), down, up);
-    EXPECT_EQ(sixth.img2.height(), 900 + 810);
-    EXPECT_EQ(sixth.img2_border, 900);
-    EXPECT_EQ(sixth.crop_height, 90);
-    expect_rows(sixth.img2, 9, 0, 899, green);
-    expect_rows(sixth.img2, 9, 900, 1709, blue);
+    EXPECT_EQ(sixth.image.height(), 900 + 810);
+    EXPECT_EQ(sixth.join_row, 900);
+    EXPECT_EQ(sixth.view_top, 90);
+    expect_rows(sixth.image, 9, 0, 899, green);
+    expect_rows(sixth.image, 9, 900, 1709, blue);
 }
 
 TEST(StripComposer, NewStripStartsAtTheEndTheViewComesFrom) {
     struct Case {
         int w, h, incr;
         int width, height;
-        double crop_height;
+        double view_top;
     };
     const Case cases[] = {
         {cw, 1500, down, cw, 1500, 0},
@@ -119,56 +119,56 @@ TEST(StripComposer, NewStripStartsAtTheEndTheViewComesFrom) {
         {1500, 900, down, 1500, 900, 0},  // a wider picture is kept at its width
     };
     Strip old;
-    old.img2_border = 321;  // a new strip leaves the join of the last strip alone
+    old.join_row = 321;  // a new strip leaves the join of the last strip alone
     for (const Case& c : cases) {
         const Strip s = build(old, solid(c.w, c.h, red), c.incr, -c.incr, true);
-        EXPECT_EQ(s.img2.width(), c.width) << c.w << "x" << c.h;
-        EXPECT_EQ(s.img2.height(), c.height) << c.w << "x" << c.h;
-        EXPECT_EQ(s.crop_height, c.crop_height) << c.w << "x" << c.h;
-        EXPECT_EQ(s.img2_border, 321);
+        EXPECT_EQ(s.image.width(), c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(s.image.height(), c.height) << c.w << "x" << c.h;
+        EXPECT_EQ(s.view_top, c.view_top) << c.w << "x" << c.h;
+        EXPECT_EQ(s.join_row, 321);
     }
     const Strip narrow = build(old, solid(202, 600, red), down, down, true);
-    expect_rows(narrow.img2, 435, 105, 704, red);
-    expect_rows(narrow.img2, 434, 105, 704, Qt::black);
-    expect_rows(narrow.img2, 637, 105, 704, Qt::black);
+    expect_rows(narrow.image, 435, 105, 704, red);
+    expect_rows(narrow.image, 434, 105, 704, Qt::black);
+    expect_rows(narrow.image, 637, 105, 704, Qt::black);
 }
 
 TEST(StripComposer, SinglePictureIsWidenedToTheCanvasBeforeTheJoin) {
-    Strip old;  // what a non-SEQ pass leaves: one picture, border 0
-    old.img2 = solid(600, 2400, red);
+    Strip old;  // what a non-SEQ pass leaves: one picture, newest_height 0
+    old.image = solid(600, 2400, red);
     const Strip s = build(old, solid(cw, 900, blue), down, up);
-    EXPECT_EQ(s.img2.width(), cw);
-    EXPECT_EQ(s.img2.height(), 3300);
-    EXPECT_EQ(s.img2_border, 2400);
-    EXPECT_EQ(s.crop_height, 2400 - ch);
-    expect_rows(s.img2, 235, 0, 2399, Qt::black);
-    expect_rows(s.img2, 236, 0, 2399, red);
-    expect_rows(s.img2, 835, 0, 2399, red);
-    expect_rows(s.img2, 836, 0, 2399, Qt::black);
-    expect_rows(s.img2, 836, 2400, 3299, blue);
+    EXPECT_EQ(s.image.width(), cw);
+    EXPECT_EQ(s.image.height(), 3300);
+    EXPECT_EQ(s.join_row, 2400);
+    EXPECT_EQ(s.view_top, 2400 - ch);
+    expect_rows(s.image, 235, 0, 2399, Qt::black);
+    expect_rows(s.image, 236, 0, 2399, red);
+    expect_rows(s.image, 835, 0, 2399, red);
+    expect_rows(s.image, 836, 0, 2399, Qt::black);
+    expect_rows(s.image, 836, 2400, 3299, blue);
 }
 
 TEST(StripComposer, KeptPartStaysAtTheLeftWhenTheCanvasWidthChanged) {
     Strip old;
-    old.img2 = solid(1200, 1000, red);
-    old.img2.paste(solid(600, 1000, green), 600, 0);
-    old.border = 1000;
-    old.pic_in_img2 = 2;
+    old.image = solid(1200, 1000, red);
+    ASSERT_TRUE(old.image.paste(solid(600, 1000, green), 600, 0));
+    old.newest_height = 1000;
+    old.pictures = 2;
 
     const Strip narrower = build(old, solid(cw, 810, blue), down, down);
-    EXPECT_EQ(narrower.img2.width(), cw);
-    EXPECT_EQ(colour_at(narrower.img2, 0, 10), red);
-    EXPECT_EQ(colour_at(narrower.img2, 1072, 10), green);
+    EXPECT_EQ(narrower.image.width(), cw);
+    EXPECT_EQ(colour_at(narrower.image, 0, 10), red);
+    EXPECT_EQ(colour_at(narrower.image, 1072, 10), green);
 
     const int wide = 1300;
     const Strip wider = build(old, solid(800, 810, blue), down, down, false, wide);
-    EXPECT_EQ(wider.img2.width(), wide);
-    EXPECT_EQ(colour_at(wider.img2, 1199, 10), green);
-    EXPECT_EQ(colour_at(wider.img2, 1200, 10), Qt::black);
-    EXPECT_EQ(colour_at(wider.img2, 249, 1500), Qt::black);  // the new picture is centred
-    EXPECT_EQ(colour_at(wider.img2, 250, 1500), blue);
-    EXPECT_EQ(colour_at(wider.img2, 1049, 1500), blue);
-    EXPECT_EQ(colour_at(wider.img2, 1050, 1500), Qt::black);
+    EXPECT_EQ(wider.image.width(), wide);
+    EXPECT_EQ(colour_at(wider.image, 1199, 10), green);
+    EXPECT_EQ(colour_at(wider.image, 1200, 10), Qt::black);
+    EXPECT_EQ(colour_at(wider.image, 249, 1500), Qt::black);  // the new picture is centred
+    EXPECT_EQ(colour_at(wider.image, 250, 1500), blue);
+    EXPECT_EQ(colour_at(wider.image, 1049, 1500), blue);
+    EXPECT_EQ(colour_at(wider.image, 1050, 1500), Qt::black);
 }
 
 // The composer on the record and the real picture canvas; the scroll is told to end before its
@@ -200,7 +200,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     v->zentai_mode = 1;
     v->outofimagescroll = 1;
 
-    compose_strip(*v);
+    ASSERT_TRUE(compose_strip(*v));
     EXPECT_EQ(v->img2.height(), 1500 + 810);
     EXPECT_EQ(v->img2_border, 1500);
     EXPECT_EQ(v->crop_height, 690);
@@ -223,7 +223,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     v->renzokuinit = 1;
     v->incr = up;
     v->ysize = 1000;
-    compose_strip(*v);
+    ASSERT_TRUE(compose_strip(*v));
     EXPECT_EQ(v->img2.height(), 1000);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -190}));  // bottom in view
     EXPECT_EQ(v->previous_incr, up);

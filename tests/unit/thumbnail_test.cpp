@@ -87,6 +87,28 @@ TEST_F(Thumbnail, CacheRowsAreOverwrittenByTheirOwnPictureAndOtherwiseInTurn) {
         EXPECT_EQ(v->img4_matrix[row].index, 0);
 }
 
+TEST_F(Thumbnail, PictureWhoseFileHasGoneGetsNoThumbnailAndLosesItsOldOne) {
+    prepare(2, 600, 200);
+    prepare(3, 600, 200);
+    // Opened for its view's sizes only, without the thumbnail's; then the file goes.
+    ASSERT_TRUE(gradient(600, 200).save(path("gone.png")));
+    const auto view_size = [](int, int, const void*) { return std::vector<QSize>{{90, 30}}; };
+    const std::optional<Picture> opened =
+        Picture::open_for_sizes(path("gone.png"), view_size, nullptr);
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_TRUE(QFile::remove(path("gone.png")));
+    v->count1 = 3;
+    make_thumbnail(*v, *opened);
+    EXPECT_TRUE(v->img4.empty());
+    EXPECT_FALSE(v->img4_data);
+    EXPECT_EQ(cached_thumbnail(*v, 3), nullptr);  // not the thumbnail of before
+    EXPECT_NE(cached_thumbnail(*v, 2), nullptr);
+    create_subwin(*v);
+    EXPECT_TRUE(v->canvas->find_withtag(tag).empty());
+    prepare(4, 600, 200);  // the cursor stayed after 3's row
+    EXPECT_EQ(cached_indices(), (std::vector<int>{2, 0, 4, 0, 0}));
+}
+
 TEST_F(Thumbnail, SubwinDrawsTheCachedThumbnailInABlueFrameAndTheOwnersCropInBrown) {
     prepare(4, 600, 200);
     prepare(5, 300, 900, Qt::green);

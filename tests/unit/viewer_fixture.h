@@ -11,8 +11,8 @@
 
 #include "app/wiring.h"
 #include "core/viewer.h"
-#include "platform/choosers.h"
-#include "platform/clock.h"
+#include "support/scripted_choosers.h"
+#include "support/virtual_clock.h"
 
 struct ProgramEnded {
     int status;
