@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/constants.h"
 #include "core/single_display.h"
 #include "core/sizing.h"
 #include "core/strip_composer.h"
@@ -11,8 +12,6 @@
 // canvas rebuild) to 21 (the final clamps).
 
 namespace {
-
-constexpr const char* subwindow_tag = "zentai";
 
 int wrap_up(const Viewer& v, int position) { return position > v.count ? 1 : position; }
 int wrap_down(const Viewer& v, int position) { return position < 1 ? v.count : position; }

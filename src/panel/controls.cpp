@@ -1,5 +1,6 @@
 #include "panel/controls.h"
 
+#include "core/constants.h"
 #include "core/strip_position.h"
 #include "core/viewer.h"
 #include "panel/panel_refresh.h"
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int fastest_step = 3;  // pixels per frame, either direction
-constexpr const char* subwindow_tag = "zentai";
 
 // A button press always shows its new state; a key press only on a shown panel, because
 // showing the panel rebuilds every button from the state anyway.

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "core/texts.h"
 #include "core/viewer.h"
 #include "pictures/click_box.h"
 
 namespace {
 
-constexpr const char* warning_tag = "warning";
 constexpr const char* warning_colour = "red";
 constexpr double warning_x = 100;  // top-left corner on the picture canvas, pixels
 constexpr double warning_y = 200;
