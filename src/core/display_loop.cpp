@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/constants.h"
+#include "core/picture_positions.h"
 #include "core/single_display.h"
 #include "core/sizing.h"
 #include "core/strip_composer.h"
@@ -13,33 +14,25 @@
 
 namespace {
 
-int wrap_up(const Viewer& v, int position) { return position > v.count ? 1 : position; }
-int wrap_down(const Viewer& v, int position) { return position < 1 ? v.count : position; }
+int next_position(const Viewer& v) { return neighbour_in_travel(v.count1, v.count, true); }
+int previous_position(const Viewer& v) { return neighbour_in_travel(v.count1, v.count, false); }
 
 // Step 3: one step in the direction of travel; in SEQ mode a turn of direction is left to the
 // double step, because the neighbour in the new direction is already on the screen.
 void step_count1(Viewer& v) {
     if (v.count1disable == 1) return;
     if (v.renzokumode == 1) {
-        if (v.incr > 0) {
-            if (v.previous_incr <= 0 && v.Risaizumode3 == 0) {
-                v.gonext2 = -2;
-            } else {
-                v.count1 -= 1;
-                v.Risaizumode3 = 0;
-            }
-            if (v.count1 < 1) v.count1 = v.count;
+        const bool forward = v.incr <= 0;
+        // The turn keeps count1, wrapped only at the end the new direction moves toward.
+        if ((v.previous_incr > 0) == forward && v.Risaizumode3 == 0) {
+            v.gonext2 = forward ? 2 : -2;
+            v.count1 = wrapped_toward(v.count1, v.count, forward);
         } else {
-            if (v.previous_incr > 0 && v.Risaizumode3 == 0) {
-                v.gonext2 = 2;
-            } else {
-                v.count1 += 1;
-                v.Risaizumode3 = 0;
-            }
-            if (v.count1 > v.count) v.count1 = 1;
+            v.count1 = neighbour_in_travel(v.count1, v.count, forward);
+            v.Risaizumode3 = 0;
         }
     } else if (v.scalecommand == 0) {
-        v.count1 = v.incr <= 0 ? wrap_up(v, v.count1 + 1) : wrap_down(v, v.count1 - 1);
+        v.count1 = neighbour_in_travel(v.count1, v.count, v.incr <= 0);
     }
 }
 
@@ -50,13 +43,13 @@ void double_step(Viewer& v) {
     if (v.scalecommand != 0) return;
     if (v.gonext2 == 2) {
         for (int i = 0; i < 2; ++i) {
-            v.count1 = wrap_up(v, v.count1 + 1);
+            v.count1 = next_position(v);
             v.ops.gonextimage();
         }
         v.gonext2 = 0;
     } else if (v.gonext2 == -2) {
         for (int i = 0; i < 2; ++i) {
-            v.count1 = wrap_down(v, v.count1 - 1);
+            v.count1 = previous_position(v);
             v.ops.gopreviousimage();
         }
         v.gonext2 = 0;
@@ -79,7 +72,7 @@ void reconcile_go_next(Viewer& v) {
     } else if (n == 1 || n == 2) {
         v.count1 = v.past_count1;
         for (int i = 0; i < n; ++i) {
-            v.count1 = wrap_up(v, v.count1 + 1);
+            v.count1 = next_position(v);
             v.ops.gonextimage();
         }
     }
@@ -100,7 +93,7 @@ void reconcile_go_back(Viewer& v) {
     } else if (n == 1 || n == 2) {
         v.count1 = v.past_count1;
         for (int i = 0; i < n; ++i) {
-            v.count1 = wrap_down(v, v.count1 - 1);
+            v.count1 = previous_position(v);
             v.ops.gopreviousimage();
         }
     }
@@ -219,7 +212,7 @@ void display_pass(Viewer& v) {
     // pass here.
     for (int skipped = 0; !build_view(v); ++skipped) {
         if (skipped == v.count) break;
-        v.count1 = v.incr <= 0 ? wrap_up(v, v.count1 + 1) : wrap_down(v, v.count1 - 1);
+        v.count1 = neighbour_in_travel(v.count1, v.count, v.incr <= 0);
         v.ops.gonextpicture();
         after_opening(v);
     }

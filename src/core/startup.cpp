@@ -7,6 +7,7 @@
 
 #include "core/constants.h"
 #include "core/pauses.h"
+#include "core/picture_positions.h"
 #include "core/start_geometry.h"
 #include "core/texts.h"
 #include "core/viewer.h"
@@ -116,5 +117,5 @@ void startup(Viewer& v) {
     v.ops.read_folder_file();  // ends the program when not even the demo folder can be read
     v.ops.readfile();
     v.ops.callback2();
-    v.count1 = v.start_position > v.count ? 0 : v.start_position;
+    v.count1 = position_or_none(v.start_position, v.count);
 }

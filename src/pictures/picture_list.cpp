@@ -88,19 +88,3 @@ void select_image(Viewer& v) {
     v.randomname.insert(std::min(at, v.randomname.size()), *chosen);
     v.area_count1 = 0;
 }
-
-QString entry_at(const Viewer& v, int position) {
-    const QStringList& list = v.randomorder == 1 ? v.randomname : v.name;
-    return position >= 1 && position < list.size() ? list[position] : QString();
-}
-
-QString entry_path_in(const QString& folder, const QString& entry) {
-    return entry.contains(u'/') ? entry : folder + u'/' + entry;
-}
-
-QString entry_path(const Viewer& v, int position) { return entry_path_in(v.filepath, entry_at(v, position)); }
-
-int neighbour_in_travel(int position, int count, bool forward) {
-    if (forward) return position + 1 > count ? 1 : position + 1;
-    return position - 1 < 1 ? count : position - 1;
-}

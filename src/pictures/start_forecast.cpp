@@ -1,5 +1,6 @@
 #include "pictures/start_forecast.h"
 
+#include "core/picture_positions.h"
 #include "core/viewer.h"
 #include "pictures/picture_list.h"
 #include "pictures/settings_files.h"
@@ -46,8 +47,7 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     const int count = static_cast<int>(files.size());
     // The start position rule of startup().
-    const int start_position = start.start_position.value_or(v.start_position);
-    const int count1 = start_position > count ? 0 : start_position;
+    const int count1 = position_or_none(start.start_position.value_or(v.start_position), count);
     const std::optional<int> position = first_opened_position(v, count1, count);
     if (!position) return {};
 
