@@ -4,6 +4,7 @@
 #include "core/picture_positions.h"
 #include "core/strip_position.h"
 #include "core/viewer.h"
+#include "core/view_restart.h"
 #include "panel/panel_refresh.h"
 
 namespace {
@@ -87,10 +88,8 @@ void toggle_subwindow(Viewer& v, Refresh when) {
 // newest one of the strip, and the display loop starts a new strip with the result.
 void seq_hand_over(Viewer& v, int step) {
     v.disablegonextpicture = 1;
-    v.count1disable = 1;
     find_current_count1(v, 1);
-    v.count1 = wrapped(v.count1 + step, v.count);
-    v.renzokuinit = 1;
+    restart_view_at(v, wrapped(v.count1 + step, v.count));
 }
 
 // Outside SEQ mode the display loop first steps count1 one picture in the scroll direction

@@ -4,8 +4,8 @@
 #include <random>
 #include <utility>
 
-#include "core/strip_position.h"
 #include "core/viewer.h"
+#include "core/view_restart.h"
 #include "pictures/folder_listing.h"
 #include "pictures/settings_files.h"
 
@@ -71,10 +71,7 @@ void shuffle(Viewer& v) {
 }
 
 void select_image(Viewer& v) {
-    if (v.renzokumode == 1) find_current_count1(v, 1);
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at_picture_in_view(v);
 
     const std::optional<QString> chosen =
         v.choosers.choose_file(v.root, QStringLiteral("Select Image"), v.filepath);
