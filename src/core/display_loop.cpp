@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/constants.h"
+#include "core/pass_step.h"
 #include "core/picture_positions.h"
 #include "core/single_display.h"
 #include "core/sizing.h"
@@ -17,23 +18,12 @@ namespace {
 int next_position(const Viewer& v) { return neighbour_in_travel(v.count1, v.count, true); }
 int previous_position(const Viewer& v) { return neighbour_in_travel(v.count1, v.count, false); }
 
-// Step 3: one step in the direction of travel; in SEQ mode a turn of direction is left to the
-// double step, because the neighbour in the new direction is already on the screen.
+// Step 3: one step in the direction of travel, or the double step asked for (see pass_step.h).
 void step_count1(Viewer& v) {
-    if (v.count1disable == 1) return;
-    if (v.renzokumode == 1) {
-        const bool forward = v.incr <= 0;
-        // The turn keeps count1, wrapped only at the end the new direction moves toward.
-        if ((v.previous_incr > 0) == forward && v.Risaizumode3 == 0) {
-            v.gonext2 = forward ? 2 : -2;
-            v.count1 = wrapped_toward(v.count1, v.count, forward);
-        } else {
-            v.count1 = neighbour_in_travel(v.count1, v.count, forward);
-            v.Risaizumode3 = 0;
-        }
-    } else if (v.scalecommand == 0) {
-        v.count1 = neighbour_in_travel(v.count1, v.count, v.incr <= 0);
-    }
+    const PassStep step = step_of_pass(v, v.count1, v.count);
+    v.count1 = step.count1;
+    if (step.gonext2 != 0) v.gonext2 = step.gonext2;
+    if (step.single_step_taken) v.Risaizumode3 = 0;
 }
 
 // Step 5, the double step after a turn of direction in SEQ mode: the neighbour in the new
