@@ -7,8 +7,9 @@ QFont message_font() {
 }
 
 QString message_box_style(const QColor& colour) {
-    return QStringLiteral("QPushButton { background-color: %1; color: %2; "
-                          "border: %3px outset %1; padding: %4px; }")
+    return QStringLiteral(
+               "QPushButton { background-color: %1; color: %2; "
+               "border: %3px outset %1; padding: %4px; }")
         .arg(colour.name(), QString::fromUtf8(message_text_colour))
         .arg(message_border_pixels)
         .arg(message_padding_pixels);

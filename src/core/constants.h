@@ -14,16 +14,16 @@
 class QColor;
 
 // --- Canvas tags -------------------------------------------------------------------------
-inline constexpr const char* picture_tag = "picture";      // the picture item (can1)
-inline constexpr const char* panel_tag = "uno";            // the control panel's window item
-inline constexpr const char* subwindow_tag = "zentai";     // sub-window: thumbnail, frame, crop box
-inline constexpr const char* help_box_tag = "help_tag";    // help boxes of help mode
-inline constexpr const char* splash_tag = "init";          // the start-up box
-inline constexpr const char* warning_tag = "warning";      // folder warning box, save failure box
-inline constexpr const char* message_tag = "message";      // save result box, name failure box
+inline constexpr const char* picture_tag = "picture";    // the picture item (can1)
+inline constexpr const char* panel_tag = "uno";          // the control panel's window item
+inline constexpr const char* subwindow_tag = "zentai";   // sub-window: thumbnail, frame, crop box
+inline constexpr const char* help_box_tag = "help_tag";  // help boxes of help mode
+inline constexpr const char* splash_tag = "init";        // the start-up box
+inline constexpr const char* warning_tag = "warning";    // folder warning box, save failure box
+inline constexpr const char* message_tag = "message";    // save result box, name failure box
 inline constexpr const char* save_question_tag = "message1";    // the save question's save box
 inline constexpr const char* cancel_question_tag = "message2";  // and its cancel box
-inline constexpr const char* renewed_tag = "renewed";      // renew result box
+inline constexpr const char* renewed_tag = "renewed";           // renew result box
 inline constexpr const char* saved_preview_tag = "savedimage";  // preview of a written picture
 
 // --- Message boxes ------------------------------------------------------------------------

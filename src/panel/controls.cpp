@@ -3,8 +3,8 @@
 #include "core/constants.h"
 #include "core/picture_positions.h"
 #include "core/strip_position.h"
-#include "core/viewer.h"
 #include "core/view_restart.h"
+#include "core/viewer.h"
 #include "panel/panel_refresh.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "panel/size_modes.h"
 
-#include "core/viewer.h"
 #include "core/view_restart.h"
+#include "core/viewer.h"
 #include "panel/panel_refresh.h"
 
 namespace {

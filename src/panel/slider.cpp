@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/viewer.h"
 #include "core/view_restart.h"
+#include "core/viewer.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_widgets.h"
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <utility>
 
-#include "core/viewer.h"
 #include "core/view_restart.h"
+#include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/settings_files.h"
 

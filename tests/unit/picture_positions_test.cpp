@@ -11,14 +11,21 @@ TEST(PicturePositions, StepsWrapPastTheEndTheyMoveOver) {
         int neighbour;
     };
     const Case cases[] = {
-        {2, 5, true, 3},  {5, 5, true, 1},  {1, 5, false, 5}, {3, 5, false, 2},
-        {1, 1, true, 1},  {1, 1, false, 1},  // one picture is its own neighbour
-        {0, 5, true, 1},  {0, 5, false, 5},  // from none chosen yet
+        {2, 5, true, 3},
+        {5, 5, true, 1},
+        {1, 5, false, 5},
+        {3, 5, false, 2},
+        {1, 1, true, 1},
+        {1, 1, false, 1},  // one picture is its own neighbour
+        {0, 5, true, 1},
+        {0, 5, false, 5},  // from none chosen yet
         // Off the list on the far side (a shorter list listed meanwhile): left for the opener.
-        {9, 5, false, 8}, {-3, 5, true, -2},
+        {9, 5, false, 8},
+        {-3, 5, true, -2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.position << " of " << c.count << (c.forward ? " +" : " -"));
+        SCOPED_TRACE(testing::Message()
+                     << c.position << " of " << c.count << (c.forward ? " +" : " -"));
         EXPECT_EQ(neighbour_in_travel(c.position, c.count, c.forward), c.neighbour);
     }
 }
@@ -28,9 +35,9 @@ TEST(PicturePositions, WrappingAtOneEndOrBoth) {
         int position, count, forward_end, backward_end, both;
     };
     const Case cases[] = {
-        {3, 5, 3, 3, 3}, {6, 5, 1, 6, 1}, {0, 5, 0, 5, 5}, {-1, 5, -1, 5, 5},
-        {1, 0, 1, 1, 1},  // an empty list: past its end is 1 ...
-        {0, 0, 0, 0, 0},  // ... before its start 0
+        {3, 5, 3, 3, 3},   {6, 5, 1, 6, 1}, {0, 5, 0, 5, 5},
+        {-1, 5, -1, 5, 5}, {1, 0, 1, 1, 1},  // an empty list: past its end is 1 ...
+        {0, 0, 0, 0, 0},                     // ... before its start 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position << " of " << c.count);
@@ -63,7 +70,8 @@ TEST(PicturePositions, EntriesFollowThePresentOrderAndNeverTheSentinel) {
         const QStringList& order = randomorder == 1 ? s.randomname : s.name;
         EXPECT_EQ(&current_order(s), &order);
         for (int position : {0, 4, -1}) EXPECT_EQ(entry_at(s, position), QString()) << position;
-        for (int position = 1; position <= 3; ++position) EXPECT_EQ(entry_at(s, position), order[position]);
+        for (int position = 1; position <= 3; ++position)
+            EXPECT_EQ(entry_at(s, position), order[position]);
     }
     s.randomorder = 0;
     EXPECT_EQ(entry_path(s, 1), "/pics/a.png");

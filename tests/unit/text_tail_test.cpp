@@ -14,7 +14,7 @@ QString units(std::initializer_list<char16_t> u) {
 
 // The panel's folder labels and the folder warning box cut paths by this one rule.
 TEST(LastCodePoints, CountsCharactersNotUnitsAndKeepsEveryUnitAsItIs) {
-    const char16_t kept_byte = 0xDC9F;  // a file name's byte that was no UTF-8
+    const char16_t kept_byte = 0xDC9F;           // a file name's byte that was no UTF-8
     const char16_t high = 0xD835, low = 0xDC9C;  // U+1D49C as a surrogate pair
     struct Case {
         const char* what;
@@ -37,6 +37,7 @@ TEST(LastCodePoints, CountsCharactersNotUnitsAndKeepsEveryUnitAsItIs) {
         EXPECT_EQ(last_code_points(c.text, c.n), c.tail);
     }
     // The warning box's tail is the same rule: a kept byte is not turned into U+FFFD.
-    const QString path = QStringLiteral("/pictures/") + units({kept_byte}) + QStringLiteral("abcdefghij");
+    const QString path =
+        QStringLiteral("/pictures/") + units({kept_byte}) + QStringLiteral("abcdefghij");
     EXPECT_EQ(folder_tail(path), path.right(folder_tail_length));
 }
