@@ -4,17 +4,9 @@
 #include <QFontMetrics>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "core/pauses.h"
 #include "core/viewer.h"
-
-namespace {
-
-constexpr const char* box_font_family = "Arial";
-constexpr const char* box_text_colour = "black";
-constexpr int box_border_pixels = 2;
-constexpr int box_padding_pixels = 4;
-
-}  // namespace
 
 void xto1(Viewer& v) { v.stall = 1; }
 
@@ -24,17 +16,12 @@ QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colo
                              int stall_value, int width_chars) {
     // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
     auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")));
-    button->setFont(QFont(QString::fromUtf8(box_font_family), box_font_points, QFont::Bold));
-    const QString name = QColor(colour).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
-                                         "border: %3px outset %1; padding: %4px; }")
-                              .arg(name, QString::fromUtf8(box_text_colour))
-                              .arg(box_border_pixels)
-                              .arg(box_padding_pixels));
+    button->setFont(message_font());
+    button->setStyleSheet(message_box_style(QColor(colour)));
     if (width_chars > 0) {
         const QFontMetrics metrics(button->font());
         button->setFixedWidth(metrics.horizontalAdvance(QString(width_chars, u'0')) +
-                              2 * (box_border_pixels + box_padding_pixels));
+                              2 * (message_border_pixels + message_padding_pixels));
     }
     // A box clicked twice only sets stall twice: the command has no other effect.
     QObject::connect(button, &QPushButton::clicked, button, [&v, stall_value] {

@@ -12,7 +12,6 @@ struct Viewer;
 
 inline constexpr double box_wait_seconds = 1.0;       // a click is acted on within this
 inline constexpr double question_wait_seconds = 0.1;  // the save question answers faster
-inline constexpr int box_font_points = 14;            // "Arial 14 bold"
 
 // The commands of the boxes: which box was clicked is read from stall after the wait.
 void xto1(Viewer& v);  // stall = 1
