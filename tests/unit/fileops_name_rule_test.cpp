@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 namespace {
 
 QStringList all_numbers_taken(const QString& stem, const QString& extension) {
