@@ -5,7 +5,7 @@
 
 #include "core/texts.h"
 #include "core/viewer.h"
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 
 namespace {
 

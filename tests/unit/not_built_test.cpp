@@ -86,12 +86,20 @@ bool has_body(const std::function<Signature>& f) {
     return static_cast<bool>(f);
 }
 
+// A slot that answers gives what an empty one would: a default value.
+void fill_with(Operation& op, const std::function<void()>& body) { op = body; }
+template <typename Result, typename... Args>
+void fill_with(std::function<Result(Args...)>& f, const std::function<void()>& body) {
+    f = [body](const Args&...) -> Result {
+        body();
+        return Result{};
+    };
+}
+
 template <auto member>
 constexpr Slot slot(const char* name) {
     return {name, [](const Operations& o) { return has_body(o.*member); },
-            [](Operations& o, const std::function<void()>& body) {
-                o.*member = [body](const auto&...) { body(); };
-            }};
+            [](Operations& o, const std::function<void()>& body) { fill_with(o.*member, body); }};
 }
 
 #define OPERATION(name) slot<&Operations::name>(#name)
@@ -106,7 +114,8 @@ constexpr Slot operation_slots[] = {
     OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(full_screen2),
     OPERATION(configure), OPERATION(display_reel), OPERATION(mouse_wheel), OPERATION(bindRisaizu),
     OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
-    OPERATION(make_thumbnail), OPERATION(shuffle),
+    OPERATION(make_thumbnail), OPERATION(shuffle), OPERATION(entry_at), OPERATION(entry_path),
+    OPERATION(list_files),
 };
 #undef OPERATION
 static_assert(sizeof(Operations) == std::size(operation_slots) * sizeof(Operation),
