@@ -13,6 +13,14 @@ constexpr const char* box_font_family = "Arial";
 constexpr const char* box_text_colour = "black";
 constexpr int box_padding_pixels = 4;
 
+// A text of more lines than the box is high shows its middle lines, as a centred text that the
+// box cuts off at its top and bottom edges would.
+QString lines_shown(const QString& text, int height_lines) {
+    const QStringList lines = text.split(u'\n');
+    if (height_lines <= 0 || lines.size() <= height_lines) return text;
+    return lines.mid((lines.size() - height_lines) / 2, height_lines).join(u'\n');
+}
+
 }  // namespace
 
 QFont box_font() { return QFont(QString::fromUtf8(box_font_family), box_font_points, QFont::Bold); }
@@ -26,7 +34,7 @@ void xto2(Viewer& v) { v.stall = 2; }
 QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
                              int stall_value, BoxShape shape) {
     // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
-    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")));
+    auto* button = new QPushButton(lines_shown(text, shape.height_lines).replace(u'&', QStringLiteral("&&")));
     button->setFont(box_font());
     const QString name = QColor(colour).name();
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "

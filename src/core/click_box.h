@@ -24,7 +24,7 @@ int box_chars_width(int chars);
 // A box's size: a dimension given as 0 is the natural size of the text.
 struct BoxShape {
     int width_chars = 0;   // width in characters of the box font
-    int height_lines = 0;  // height in text lines; the text's lines stay centred in it
+    int height_lines = 0;  // height in text lines; a longer text shows its middle lines
     int border_pixels = box_border_pixels;
 };
 

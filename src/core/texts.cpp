@@ -42,7 +42,7 @@ constexpr TextPair table[] = {
      "Auto file name generation failed ! \n Cannot save image !\n Change save folder or file name \n Click to continue",
      "自動ファイル名生成に失敗 ! \n 画像を保存出来ません ! \n\u3000書込フォルダ或いはファイル名変更が必要です \n "
      "クリックし継続をお願いします!"},
-    // Shown in a box three lines high: the first and last line ends fall outside it.
+    // Shown in a box three lines high: the empty first and last lines fall outside it.
     {TextId::save_failed, "\nWarning failed to save image !  \n Unknown reason. Please check.\n     Click to continue\n",
      "\n\u3000\u3000画像の保存に失敗しました！\n\u3000\u3000原因不明です。確認下さい。\nここをクリックし続行をお願いします\n"},
     {TextId::renew_chooser_title, "select image to rewrite", "更新するイメージを選択してください"},

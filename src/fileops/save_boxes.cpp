@@ -103,6 +103,7 @@ void show_save_result(Viewer& v, const QString& folder, const QString& base) {
     QPushButton* button = make_box_button(v, text(TextId::save_result_button, v.eng1jp0),
                                           QString::fromUtf8(result_button_colour), 1,
                                           {result_button_chars, 0, result_button_border_pixels});
+    button->setMaximumWidth(QWIDGETSIZE_MAX);  // at least 35 characters, stretched to the labels
     button->setParent(box);
     grid->addWidget(button, 3, 0, 1, 2);
     place_at_centre(v, box, 0, "message");

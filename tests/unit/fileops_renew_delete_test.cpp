@@ -140,7 +140,7 @@ TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {
         clicks = {"warning"};
         renew(c.r);
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].text, text(TextId::save_failed, 1));
+        EXPECT_EQ(seen[0].text, "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue");
         EXPECT_EQ(read(c.r), r_before);
         EXPECT_EQ(names("out"), before) << "written or left behind";
     }

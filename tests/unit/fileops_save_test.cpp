@@ -22,6 +22,8 @@ protected:
     }
 };
 
+const QString shown_failure = "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue";
+
 // The reference is made by the toolkit, not by the image layer under test.
 QImage turned_and_cut(const QString& file, int quarter_turns, const QRect& box) {
     QImage image(file);
@@ -182,8 +184,8 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
         write_image(*v);
 
         ASSERT_EQ(seen.size(), 2u);
-        const TextId box_text = QString(c.box) == "warning" ? TextId::save_failed : TextId::name_generation_failed;
-        EXPECT_EQ(seen[1].text, text(box_text, 1));
+        // The failure box is three lines high: its text's empty first and last lines don't show.
+        EXPECT_EQ(seen[1].text, QString(c.box) == "warning" ? shown_failure : text(TextId::name_generation_failed, 1));
         EXPECT_EQ(seen[1].quitnow, QString(c.box) == "message" ? 1 : 0);
         EXPECT_EQ(names("out"), before) << "written or left behind";
         EXPECT_EQ(v->rotatecount, 1);
