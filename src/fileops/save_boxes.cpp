@@ -52,7 +52,7 @@ QLabel* result_label(const QString& text, int width_chars, QWidget* parent) {
 }  // namespace
 
 QString result_text(const QString& text) {
-    const QString tail = last_code_points(text.toUcs4(), result_text_chars) + u' ';
+    QString tail = last_code_points(text.toUcs4(), result_text_chars) + u' ';
     const QList<uint> code_points = tail.toUcs4();
     if (code_points.size() <= result_text_chars) return tail;
     const qsizetype kept = result_text_chars - QString::fromUtf8(shortened_mark).size();

@@ -36,6 +36,10 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
     v->rotatecount1 = 2;
     v->area_count1 = 2;
     v->rx0 = 3, v->ry0 = 5, v->rx1 = 23, v->ry1 = 37;  // in the turned picture, 30 x 40
+    // A file of the new name that the image library opened before, and that is gone since.
+    save_picture("out/2.png", imaging::Picture::black(10, 10));
+    EXPECT_EQ(open("out/2.png").width(), 10);
+    ASSERT_TRUE(QFile::remove(path("out/2.png")));
     clicks = {"message1", "message"};
     write_image(*v);
 
