@@ -38,5 +38,5 @@ inline constexpr int message_border_pixels = 2;
 inline constexpr int message_padding_pixels = 4;
 
 QFont message_font();
-// The style sheet of a box button with background `colour`.
-QString message_box_style(const QColor& colour);
+// The style sheet of a box button with background `colour` and a border of that width.
+QString message_box_style(const QColor& colour, int border_pixels = message_border_pixels);

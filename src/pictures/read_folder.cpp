@@ -7,7 +7,7 @@
 #include "core/text_tail.h"
 #include "core/texts.h"
 #include "core/viewer.h"
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 
 namespace {
 
