@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/constants.h"
 #include "core/scroll_engine.h"
 #include "core/viewer.h"
 #include "fileops/fileops_wiring.h"
@@ -15,8 +16,6 @@
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int message_font_points = 14;  // "Arial 14 bold"
 
 void wire_core(Viewer& v) {
     Operations& o = v.ops;
@@ -44,7 +43,7 @@ ProcessControl real_process_control() {
     };
     p.fatal_message = [](const QString& title, const QString& message) {
         QMessageBox box(QMessageBox::Critical, title, message);
-        box.setFont(QFont(QStringLiteral("Arial"), message_font_points, QFont::Bold));
+        box.setFont(message_font());
         box.exec();
     };
     p.silence_stdout = [] {

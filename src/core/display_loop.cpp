@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/constants.h"
+#include "core/pass_step.h"
+#include "core/picture_positions.h"
 #include "core/single_display.h"
 #include "core/sizing.h"
 #include "core/strip_composer.h"
@@ -12,36 +15,29 @@
 
 namespace {
 
-constexpr const char* subwindow_tag = "zentai";
-
-int wrap_up(const Viewer& v, int position) { return position > v.count ? 1 : position; }
-int wrap_down(const Viewer& v, int position) { return position < 1 ? v.count : position; }
-
-// Step 3: one step in the direction of travel; in SEQ mode a turn of direction is left to the
-// double step, because the neighbour in the new direction is already on the screen.
-void step_count1(Viewer& v) {
-    if (v.count1disable == 1) return;
-    if (v.renzokumode == 1) {
-        if (v.incr > 0) {
-            if (v.previous_incr <= 0 && v.Risaizumode3 == 0) {
-                v.gonext2 = -2;
-            } else {
-                v.count1 -= 1;
-                v.Risaizumode3 = 0;
-            }
-            if (v.count1 < 1) v.count1 = v.count;
-        } else {
-            if (v.previous_incr > 0 && v.Risaizumode3 == 0) {
-                v.gonext2 = 2;
-            } else {
-                v.count1 += 1;
-                v.Risaizumode3 = 0;
-            }
-            if (v.count1 > v.count) v.count1 = 1;
-        }
-    } else if (v.scalecommand == 0) {
-        v.count1 = v.incr <= 0 ? wrap_up(v, v.count1 + 1) : wrap_down(v, v.count1 - 1);
+// Opens count1, or the first picture from it in that direction that opens (the opener's skip).
+void open_walking(Viewer& v, bool forward) {
+    if (forward) {
+        v.ops.gonextimage();
+    } else {
+        v.ops.gopreviousimage();
     }
+}
+
+// `places` places on from count1, opening the picture at each.
+void walk(Viewer& v, int places, bool forward) {
+    for (int i = 0; i < places; ++i) {
+        v.count1 = neighbour_in_travel(v.count1, v.count, forward);
+        open_walking(v, forward);
+    }
+}
+
+// Step 3: one step in the direction of travel, or the double step asked for (see pass_step.h).
+void step_count1(Viewer& v) {
+    const PassStep step = step_of_pass(v, v.count1, v.count);
+    v.count1 = step.count1;
+    if (step.gonext2 != 0) v.gonext2 = step.gonext2;
+    if (step.single_step_taken) v.Risaizumode3 = 0;
 }
 
 // Step 5, the double step after a turn of direction in SEQ mode: the neighbour in the new
@@ -49,61 +45,34 @@ void step_count1(Viewer& v) {
 // the files that don't open in that direction). Not after a jump by the slider.
 void double_step(Viewer& v) {
     if (v.scalecommand != 0) return;
-    if (v.gonext2 == 2) {
-        for (int i = 0; i < 2; ++i) {
-            v.count1 = wrap_up(v, v.count1 + 1);
-            v.ops.gonextimage();
-        }
-        v.gonext2 = 0;
-    } else if (v.gonext2 == -2) {
-        for (int i = 0; i < 2; ++i) {
-            v.count1 = wrap_down(v, v.count1 - 1);
-            v.ops.gopreviousimage();
-        }
+    if (v.gonext2 == 2 || v.gonext2 == -2) {
+        walk(v, 2, v.gonext2 > 0);
         v.gonext2 = 0;
     }
 }
 
-// Steps 6 and 7: the picture a go-next or go-back asked for, counted from the last view.
-void reconcile_go_next(Viewer& v) {
-    int n = std::abs(v.count1 - v.past_count1);
-    if (v.past_count1 == v.count && v.count1 == 1) {
-        n = 1;
-    } else if (v.past_count1 == v.count && v.count1 == 2) {
-        n = 2;
-    } else if (v.past_count1 == v.count - 1 && v.count1 == 1) {
-        n = 2;
-    }
-    if (n == 0) {
-        v.count1 = v.past_count1;
-        v.ops.gonextimage();
-    } else if (n == 1 || n == 2) {
-        v.count1 = v.past_count1;
-        for (int i = 0; i < n; ++i) {
-            v.count1 = wrap_up(v, v.count1 + 1);
-            v.ops.gonextimage();
-        }
-    }
+// The places a go command's walk takes from the last view's picture `past` to `now`, where the
+// pass's stepping put count1: their distance, except across the end of the list, which the walk
+// wraps round (forward, from count to 1 is one place, to 2 two, and from count - 1 to 1 two).
+// Going back is going forward on the list read from its end.
+int go_walk_places(int past, int now, int count, bool forward) {
+    if (!forward) return go_walk_places(count + 1 - past, count + 1 - now, count, true);
+    if (past == count && now == 1) return 1;
+    if (past == count && now == 2) return 2;
+    if (past == count - 1 && now == 1) return 2;
+    return std::abs(now - past);
 }
 
-void reconcile_go_back(Viewer& v) {
-    int n = std::abs(v.count1 - v.past_count1);
-    if (v.past_count1 == 1 && v.count1 == v.count) {
-        n = 1;
-    } else if (v.past_count1 == 1 && v.count1 == v.count - 1) {
-        n = 2;
-    } else if (v.past_count1 == 2 && v.count1 == v.count) {
-        n = 2;
-    }
-    if (n == 0) {
-        v.count1 = v.past_count1;
-        v.ops.gopreviousimage();
-    } else if (n == 1 || n == 2) {
-        v.count1 = v.past_count1;
-        for (int i = 0; i < n; ++i) {
-            v.count1 = wrap_down(v, v.count1 - 1);
-            v.ops.gopreviousimage();
-        }
+// Steps 6 and 7: the picture a go-next (forward) or go-back asked for, counted from the last
+// view: that view's picture again when the stepping has not moved, else one or two places on.
+void reconcile_go(Viewer& v, bool forward) {
+    const int places = go_walk_places(v.past_count1, v.count1, v.count, forward);
+    if (places > 2) return;
+    v.count1 = v.past_count1;
+    if (places == 0) {
+        open_walking(v, forward);
+    } else {
+        walk(v, places, forward);
     }
 }
 
@@ -208,8 +177,8 @@ void display_pass(Viewer& v) {
     v.count1disable = 0;
     if (v.zentai_mode == 1) v.zentai_show = 1;
     double_step(v);
-    if (v.gonextcommand == 1) reconcile_go_next(v);
-    if (v.gobackcommand == 1) reconcile_go_back(v);
+    if (v.gonextcommand == 1) reconcile_go(v, true);
+    if (v.gobackcommand == 1) reconcile_go(v, false);
     if (v.disablegonextpicture == 0 || v.scalecommand == 1) v.ops.gonextpicture();
     after_opening(v);
     // No picture was ever opened (the very first opening travelled backward from position 0):
@@ -222,7 +191,7 @@ void display_pass(Viewer& v) {
     // pass here.
     for (int skipped = 0; !build_view(v); ++skipped) {
         if (skipped == v.count) break;
-        v.count1 = v.incr <= 0 ? wrap_up(v, v.count1 + 1) : wrap_down(v, v.count1 - 1);
+        v.count1 = neighbour_in_travel(v.count1, v.count, v.incr <= 0);
         v.ops.gonextpicture();
         after_opening(v);
     }

@@ -4,7 +4,10 @@
 // the slot when the viewer is wired together (app/wiring). An empty slot does nothing, so a
 // caller never needs to know whether its subsystem is built; a unit test keeps the list of the
 // slots left empty, the features not built yet.
+#include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "imaging/picture.h"
 
@@ -27,6 +30,10 @@ struct Operations {
     Operation shuffle;  // a new random order of the entries in randomname
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
     Operation getout, quitprogram;
+    // Questions to the picture list from the file operations. Empty slots can't answer: a caller
+    // takes an empty slot for an entry that isn't there and a folder that can't be listed.
+    // The names of the files of a folder; nothing when it can't be listed.
+    std::function<std::optional<QStringList>(const QString& folder)> list_files;
     // Control panel and steering
     Operation callback, callback2, callback4, dispbuttons, w6button;
     Operation scbutton, renewbuttoncount1;

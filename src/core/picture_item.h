@@ -1,12 +1,11 @@
 #pragma once
 // The picture item: the one canvas item (tag "picture") that shows a picture, always beneath
 // the panel, the sub-window and the boxes.
+#include "core/constants.h"
 #include "imaging/picture.h"
 #include "platform/canvas.h"
 
 struct Viewer;
-
-inline constexpr const char* picture_tag = "picture";
 
 // The toolkit form of a picture.
 platform::Drawable make_drawable(const imaging::Picture& picture);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/constants.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/viewer.h"
+#include "platform/window_bindings.h"
 
 namespace {
-
-constexpr const char* subwindow_tag = "zentai";
 
 // End pauses of a single picture in non-SEQ mode, seconds: the far end held, then the fitted
 // picture shown.
@@ -19,7 +19,6 @@ constexpr double top_end_hold = 1.0, top_fitted_hold = 2.0;
 // The wheel's step unit: 4 % of the canvas height, at least 5 pixels.
 constexpr double wheel_unit_of_height = 0.04;
 constexpr double wheel_unit_min = 5;
-constexpr int wheel_notch = 120;
 
 void clear_subwin(Viewer& v) { v.canvas->remove(QString::fromUtf8(subwindow_tag)); }
 
@@ -182,8 +181,8 @@ void skip_quater_canvas(Viewer& v) {
 void mouse_wheel(Viewer& v, int delta) {
     if (v.in_image_scroll == 0) return;
     int sign = 0;
-    if (delta >= wheel_notch) sign = 1;
-    if (delta <= -wheel_notch) sign = -1;
+    if (delta >= platform::wheel_notch) sign = 1;
+    if (delta <= -platform::wheel_notch) sign = -1;
     if (sign == 0) return;
 
     const double m = std::max(wheel_unit_of_height * v.canvas_height, wheel_unit_min);

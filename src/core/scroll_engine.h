@@ -12,6 +12,6 @@ void image_scroll(Viewer& v);
 // in the direction of travel; never past an end.
 void skip_quater_canvas(Viewer& v);
 
-// Mouse wheel, one notch (delta +120 or -120; smaller deltas change nothing): sets the one-frame
+// Mouse wheel, one notch (delta +120 or -120, platform::wheel_notch; smaller deltas change nothing): sets the one-frame
 // extra step `wheel` by the direction of travel. Ignored while no scroll runs.
 void mouse_wheel(Viewer& v, int delta);

@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "core/pauses.h"
+#include "core/picture_positions.h"
 #include "core/start_geometry.h"
 #include "core/texts.h"
 #include "core/viewer.h"
@@ -13,9 +15,7 @@
 
 namespace {
 
-constexpr const char* splash_tag = "init";
 constexpr const char* splash_colour = "green";
-constexpr int message_font_points = 14;  // "Arial 14 bold", the font of every message box
 
 platform::Canvas* make_canvas(QWidget* parent, int width, int height) {
     auto* c = new platform::Canvas(parent, width, height, QColor("black"));
@@ -79,11 +79,8 @@ void make_window(Viewer& v) {
 
 void show_splash(Viewer& v) {
     auto* box = new QPushButton(QString::fromUtf8(splash_text));
-    QFont font(QStringLiteral("Arial"), message_font_points, QFont::Bold);
-    box->setFont(font);
-    box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
-                                      "border: 2px outset %1; padding: 4px; }")
-                           .arg(QColor(splash_colour).name()));
+    box->setFont(message_font());
+    box->setStyleSheet(message_box_style(QColor(splash_colour)));
     v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
                             platform::Anchor::Center, {splash_tag});
     // The read folder is listed, and the first pictures opened and sized, while the splash shows.
@@ -120,5 +117,5 @@ void startup(Viewer& v) {
     v.ops.read_folder_file();  // ends the program when not even the demo folder can be read
     v.ops.readfile();
     v.ops.callback2();
-    v.count1 = v.start_position > v.count ? 0 : v.start_position;
+    v.count1 = position_or_none(v.start_position, v.count);
 }

@@ -1,5 +1,6 @@
 #include "core/strip_position.h"
 
+#include "core/picture_positions.h"
 #include "core/viewer.h"
 
 void find_current_count1(Viewer& v, int make_current) {
@@ -17,8 +18,6 @@ void find_current_count1(Viewer& v, int make_current) {
     } else {
         x = upper ? v.count1 : v.count1 + 1;  // newest picture above the kept part
     }
-    if (x > v.count) x = 1;
-    if (x <= 0) x = v.count;
-    v.count1x = x;
+    v.count1x = wrapped(x, v.count);
     if (make_current == 1) v.count1 = v.count1x;
 }

@@ -29,6 +29,32 @@ constexpr TextPair table[] = {
     {TextId::panel_fast, "FAST", "高速"},
     {TextId::panel_help, "Help", "ヘルプ"},
     {TextId::panel_rotate, "Rotate", "回転"},
+    {TextId::save_folder_chooser_title, "select folder", "フォルダを選択してください"},
+    {TextId::save_question, "Do you want to save image ? \n Click here to continue",
+     "画像を書込みますか？  \n クリックし続行出来ます"},
+    {TextId::save_cancel, "  Do you want to cancel ?   \n Click here to continue",
+     "画像書込中止しますか？\n クリックし続行出来ます"},
+    {TextId::save_result_folder, " folder name", " folder name"},
+    {TextId::save_result_file, " file name", " file name"},
+    {TextId::save_result_button, " Image saved !  Click here to continue.",
+     "画像保存に成功!クリックし続行出来ます。"},
+    {TextId::name_generation_failed,
+     "Auto file name generation failed ! \n Cannot save image !\n Change save folder or file name \n Click to continue",
+     "自動ファイル名生成に失敗 ! \n 画像を保存出来ません ! \n\u3000書込フォルダ或いはファイル名変更が必要です \n "
+     "クリックし継続をお願いします!"},
+    // Shown in a box three lines high: the empty first and last lines fall outside it.
+    {TextId::save_failed, "\nWarning failed to save image !  \n Unknown reason. Please check.\n     Click to continue\n",
+     "\n\u3000\u3000画像の保存に失敗しました！\n\u3000\u3000原因不明です。確認下さい。\nここをクリックし続行をお願いします\n"},
+    {TextId::renew_chooser_title, "select image to rewrite", "更新するイメージを選択してください"},
+    {TextId::renew_question_title, "Please confirm", "確認してください"},
+    {TextId::renew_question, "Do you want to renew the image?", "イメージを更新しますか"},
+    // %1: the name of another file that the renewed picture would take.
+    {TextId::renew_replaces_other, "%1 already exists.\nDo you want to replace it with the renewed image?",
+     "%1 は既に存在します。\n更新したイメージで置き換えますか"},
+    {TextId::renew_result, "    Image renewed !\n \n CLICK HERE TO CONTINUE",
+     "    画像が更新されました !\n \n 続行するにはここをクリックして下さい"},
+    {TextId::delete_chooser_title, "select image to delete", "削除するイメージを選択してください"},
+    {TextId::delete_question_title, "Please confirm you want to delete", "イメージの削除を確認してください"},
 };
 static_assert(std::size(table) == text_count, "every TextId needs a row");
 

@@ -15,6 +15,11 @@ enum class TextId : std::size_t {
     panel_renew, panel_see_delete, panel_full, panel_pic_size, panel_pic_no, panel_subwin,
     panel_seq, panel_shuffle, panel_film_reel, panel_eng_jap, panel_fast, panel_help,
     panel_rotate,
+    // Saving, renewing and deleting pictures
+    save_folder_chooser_title, save_question, save_cancel, save_result_folder, save_result_file,
+    save_result_button, name_generation_failed, save_failed, renew_chooser_title,
+    renew_question_title, renew_question, renew_replaces_other, renew_result,
+    delete_chooser_title, delete_question_title,
     count_               // number of texts; keep last
 };
 

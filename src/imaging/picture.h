@@ -4,6 +4,7 @@
 // A Picture is a value: copies share their pixels until one of them is changed (paste), so
 // copying is cheap. Every operation returns a new picture or changes only its own value.
 // This header is free of the image library so that Qt code can include it.
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -100,8 +101,11 @@ public:
     // Quarter turns clockwise (0..3; other values taken modulo 4), pixels moved exactly.
     [[nodiscard]] std::optional<Picture> turned(int quarter_turns_clockwise,
                                                 QString* why = nullptr) const;
-    // Saves in the format that the file name's extension names (jpg/jpeg, png, webp, tif/tiff,
-    // bmp, gif). A failed save leaves whatever the path held as it was.
+    // The file's bytes in the format that the file name's extension names (jpg/jpeg, png, webp,
+    // tif/tiff, bmp, gif; any letter case), with that encoder's default options. Nothing for
+    // another extension or none.
+    [[nodiscard]] std::optional<QByteArray> encoded(const QString& file_name, QString* why = nullptr) const;
+    // Saves encoded(path) at `path`. A failed save leaves whatever the path held as it was.
     [[nodiscard]] bool save(const QString& path, QString* why = nullptr) const;
 
     // The toolkit form (QImage::Format_RGB888), sharing nothing with this picture; a null

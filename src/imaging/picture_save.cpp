@@ -1,5 +1,6 @@
-// Saving in the format that the file name's extension names. The file is encoded in memory
-// and then replaces the old one in a single step, so a failed save leaves the old file whole.
+// Saving in the format that the file name's extension names, with the encoder's own default
+// options (no quality or metadata options). The file is encoded in memory and then replaces the
+// old one in a single step, so a failed save leaves the old file whole.
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
@@ -12,9 +13,6 @@
 namespace imaging {
 
 namespace {
-
-// Quality for the lossy encoders (1..100): high enough that a saved picture looks unchanged.
-constexpr int lossy_quality = 92;
 
 // The libvips saver suffix for an extension, or null when libvips does not save it.
 const char* vips_suffix_for(const QString& extension) {
@@ -31,13 +29,9 @@ bool encode_with_vips(const Picture& picture, const char* suffix, QByteArray* by
         return fail(why, QStringLiteral("the image library did not start"));
     }
     try {
-        auto* options = vips::VImage::option();
-        if (std::string_view(suffix) == ".jpg" || std::string_view(suffix) == ".webp") {
-            options->set("Q", lossy_quality);
-        }
         void* data = nullptr;
         std::size_t size = 0;
-        vips_view(picture).write_to_buffer(suffix, &data, &size, options);
+        vips_view(picture).write_to_buffer(suffix, &data, &size);
         *bytes = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
         g_free(data);
         return true;
@@ -60,23 +54,31 @@ bool encode_bmp(const Picture& picture, QByteArray* bytes, QString* why) {
 
 }  // namespace
 
-bool Picture::save(const QString& path, QString* why) const {
+std::optional<QByteArray> Picture::encoded(const QString& file_name, QString* why) const {
     if (empty()) {
-        return fail(why, QStringLiteral("nothing to save"));
+        fail(why, QStringLiteral("nothing to save"));
+        return std::nullopt;
     }
-    // Before anything is written: a picture whose pixels can't be had saves nothing.
-    if (!ensure_decoded(why)) return false;
-    const QString extension = QFileInfo(path).suffix().toLower();
+    // Before anything is encoded: a picture whose pixels can't be had gives nothing.
+    if (!ensure_decoded(why)) return std::nullopt;
+    const QString extension = QFileInfo(file_name).suffix().toLower();
     QByteArray bytes;
     if (extension == QLatin1String("bmp")) {
-        if (!encode_bmp(*this, &bytes, why)) return false;
+        if (!encode_bmp(*this, &bytes, why)) return std::nullopt;
     } else if (const char* suffix = vips_suffix_for(extension)) {
-        if (!encode_with_vips(*this, suffix, &bytes, why)) return false;
+        if (!encode_with_vips(*this, suffix, &bytes, why)) return std::nullopt;
     } else {
-        return fail(why, QStringLiteral("can't save pictures as \"%1\"").arg(extension));
+        fail(why, QStringLiteral("can't save pictures as \"%1\"").arg(extension));
+        return std::nullopt;
     }
+    return bytes;
+}
+
+bool Picture::save(const QString& path, QString* why) const {
+    const std::optional<QByteArray> bytes = encoded(path, why);
+    if (!bytes) return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         return fail(why, QStringLiteral("can't write the file: %1").arg(file.errorString()));
     }
     return true;

@@ -2,13 +2,11 @@
 
 #include <QWidget>
 
+#include "core/canvas_split.h"
 #include "core/viewer.h"
 
 namespace {
 
-constexpr double wide_ratio = 1.5;  // outer width / height above which the strips narrow
-constexpr double side_share_narrow_window = 0.08;
-constexpr double side_share_wide_window = 0.07;
 constexpr double reel_band_above = 0.3;  // of the canvas height
 constexpr double reel_band_below = 1.3;
 constexpr double square_from = 0.25, square_to = 0.75;  // of the strip width
@@ -60,14 +58,14 @@ void display_reel(Viewer& v) {
     v.canvas_zero->raise();
 
     v.canvas_ratio = static_cast<double>(w) / h;
-    v.width_scale = v.canvas_ratio <= wide_ratio ? side_share_narrow_window : side_share_wide_window;
+    v.width_scale = side_strip_share(w, h);
     v.canvas_height_top = 0 - static_cast<int>(h * reel_band_above);
     v.canvas_height_bot = static_cast<int>(h * reel_band_below);
     v.reel_width = static_cast<int>(w * v.width_scale);
+    v.canvas_width = picture_canvas_width(w, h, v.film_reel_mode);
 
     if (v.film_reel_mode == 1) {
         v.canvas_width_side = static_cast<int>(w * v.width_scale);
-        v.canvas_width = static_cast<int>(w * (1 - v.width_scale * 2));
         v.canvas_left = make_canvas(v.canvas_zero, v.canvas_width_side, h);
         v.canvas = make_canvas(v.canvas_zero, v.canvas_width, h);
         v.canvas_right = make_canvas(v.canvas_zero, v.canvas_width_side, h);
@@ -86,7 +84,6 @@ void display_reel(Viewer& v) {
             y1 += v.reel_width;
         }
     } else {
-        v.canvas_width = w;
         v.canvas = make_canvas(v.canvas_zero, w, h);
         platform::grid_place(v.canvas_zero, v.canvas, 0, 1, 1, 5);
     }

@@ -3,9 +3,9 @@
 // the bottom-right corner of the picture canvas in a blue frame, with the crop rectangle in
 // brown when that picture carries the crop. Every item of it has the tag "zentai", so clearing
 // it is removing that tag; whoever redraws it clears it first.
-struct Viewer;
+#include "core/constants.h"  // subwindow_tag
 
-inline constexpr const char* subwindow_tag = "zentai";
+struct Viewer;
 
 // Draws the sub-window of the picture under the middle of the view (count1x; count1 stays),
 // when its thumbnail is cached; otherwise draws nothing. The thumbnail item becomes label4 and

@@ -1,13 +1,15 @@
 #include "panel/controls.h"
 
+#include "core/constants.h"
+#include "core/picture_positions.h"
 #include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "panel/panel_refresh.h"
 
 namespace {
 
 constexpr int fastest_step = 3;  // pixels per frame, either direction
-constexpr const char* subwindow_tag = "zentai";
 
 // A button press always shows its new state; a key press only on a shown panel, because
 // showing the panel rebuilds every button from the state anyway.
@@ -86,18 +88,8 @@ void toggle_subwindow(Viewer& v, Refresh when) {
 // newest one of the strip, and the display loop starts a new strip with the result.
 void seq_hand_over(Viewer& v, int step) {
     v.disablegonextpicture = 1;
-    v.count1disable = 1;
     find_current_count1(v, 1);
-    v.count1 += step;
-    if (v.count1 > v.count) v.count1 = 1;
-    if (v.count1 < 1) v.count1 = v.count;
-    v.renzokuinit = 1;
-}
-
-int wrap_below_one(const Viewer& v, int position) {
-    if (position == 0) return v.count;
-    if (position == -1) return v.count - 1;
-    return position;
+    restart_view_at(v, wrapped(v.count1 + step, v.count));
 }
 
 // Outside SEQ mode the display loop first steps count1 one picture in the scroll direction
@@ -105,9 +97,9 @@ int wrap_below_one(const Viewer& v, int position) {
 // previous picture. A hand-over already pending has had no loop step yet, hence one less.
 void non_seq_back(Viewer& v) {
     if (v.outofimagescroll == 1) {
-        v.count1 = wrap_below_one(v, v.count1 - 1);
+        v.count1 = back_by(v.count1, 1, v.count);
     } else if (v.incr <= 0) {
-        v.count1 = wrap_below_one(v, v.count1 - 2);
+        v.count1 = back_by(v.count1, 2, v.count);
     }
 }
 

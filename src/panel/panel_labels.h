@@ -8,8 +8,6 @@ struct viewer_state;
 // Japanese or other characters outside the basic plane loses whole characters.
 inline constexpr int folder_tail_chars = 19;
 
-// The last `n` code points of `text`, or all of it when it is not longer.
-QString tail_code_points(const QString& text, int n);
 // "Read.." + "..." + tail of the read folder (Japanese "読出..").
 QString read_folder_label(const viewer_state& s);
 // "Save..." + "." + tail of the save folder (Japanese "保存...").

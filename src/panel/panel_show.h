@@ -4,9 +4,10 @@
 // The panel is one window item (tag "uno") on the picture canvas holding the container `frame`.
 // Hiding removes the item, and the container goes with it; `frame` is then null until the
 // next show, so single-widget refreshes while hidden do nothing.
+#include "core/constants.h"
+
 struct Viewer;
 
-inline constexpr const char* panel_tag = "uno";
 inline constexpr double panel_x = 10;  // canvas pixels, top-left corner of the panel
 inline constexpr double panel_y = 10;
 

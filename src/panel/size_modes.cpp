@@ -1,6 +1,6 @@
 #include "panel/size_modes.h"
 
-#include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "panel/panel_refresh.h"
 
@@ -10,10 +10,7 @@ namespace {
 // picture under the middle of the view, as the first of a new strip.
 void choose_mode(Viewer& v, int mode, bool refresh_buttons) {
     v.mode = mode;
-    if (v.renzokumode == 1) find_current_count1(v, 1);
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at_picture_in_view(v);
     if (refresh_buttons) refresh_size_mode_buttons(v);
 }
 

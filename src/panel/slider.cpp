@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_widgets.h"
@@ -86,10 +87,7 @@ void scale2(Viewer& v) {
     auto* slider = qobject_cast<QSlider*>(v.buttons);
     // With no picture there is nothing to jump to (position 1 would name a missing entry).
     if (!slider || v.count < 1) return;
-    v.count1 = slider_picture(v.count, slider->value());
+    restart_view_at(v, slider_picture(v.count, slider->value()));
     renewbuttoncount1(v);
-    v.outofimagescroll = 1;
-    v.scalecommand = 1;
-    v.count1disable = 1;
-    v.renzokuinit = 1;
+    v.scalecommand = 1;  // a jump: no double step, and the pass opens the picture it names
 }

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "core/viewer.h"
+#include "pictures/folder_listing.h"
 #include "pictures/picture_list.h"
 #include "pictures/picture_opener.h"
 #include "pictures/quit.h"
@@ -29,4 +30,9 @@ void wire_pictures(Viewer& v) {
     o.directory3 = [&v] { directory3(v); };
     o.getout = [&v] { getout(v); };
     o.quitprogram = [&v] { quitprogram(v); };
+    o.list_files = [](const QString& folder) -> std::optional<QStringList> {
+        std::optional<FolderListing> listing = list_folder(folder);
+        if (!listing) return std::nullopt;
+        return std::move(listing->files);
+    };
 }

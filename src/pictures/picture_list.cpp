@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
 #include "pictures/settings_files.h"
@@ -64,10 +64,7 @@ void shuffle(Viewer& v) {
 }
 
 void select_image(Viewer& v) {
-    if (v.renzokumode == 1) find_current_count1(v, 1);
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at_picture_in_view(v);
 
     const std::optional<QString> chosen =
         v.choosers.choose_file(v.root, QStringLiteral("Select Image"), v.filepath);
@@ -80,20 +77,4 @@ void select_image(Viewer& v) {
     v.name.insert(std::min(at, v.name.size()), *chosen);
     v.randomname.insert(std::min(at, v.randomname.size()), *chosen);
     v.area_count1 = 0;
-}
-
-QString entry_at(const Viewer& v, int position) {
-    const QStringList& list = v.randomorder == 1 ? v.randomname : v.name;
-    return position >= 1 && position < list.size() ? list[position] : QString();
-}
-
-QString entry_path_in(const QString& folder, const QString& entry) {
-    return entry.contains(u'/') ? entry : folder + u'/' + entry;
-}
-
-QString entry_path(const Viewer& v, int position) { return entry_path_in(v.filepath, entry_at(v, position)); }
-
-int neighbour_in_travel(int position, int count, bool forward) {
-    if (forward) return position + 1 > count ? 1 : position + 1;
-    return position - 1 < 1 ? count : position - 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The picture list: the entries of the read folder (name, 1-based with the sentinel "nonsense"
 // at 0), its shuffled copy (randomname), and the picture added by hand with "Select Image".
+// Positions on it and the entries they name: core/picture_positions.h.
 #include <QString>
 
 struct Viewer;
@@ -18,16 +19,3 @@ void readfile(Viewer& v);
 void shuffle(Viewer& v);
 // "Select Image": one file chosen with the file-open chooser takes the current position.
 void select_image(Viewer& v);
-
-// The entry at a position of the current order, and its path (full paths are used unchanged,
-// bare names are files of the read folder). Entries and paths are file name texts in the sense
-// of platform/file_names.h: they reach the file system only through it (Picture::open does),
-// and a name is shown through platform::shown_file_name.
-QString entry_at(const Viewer& v, int position);
-QString entry_path(const Viewer& v, int position);
-// The path of `entry` when `folder` is the read folder.
-QString entry_path_in(const QString& folder, const QString& entry);
-
-// The position one step on from `position` (1..count) in the direction of travel, wrapping round
-// past either end; never the sentinel at 0.
-int neighbour_in_travel(int position, int count, bool forward);

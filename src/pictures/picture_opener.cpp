@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
+#include "core/picture_positions.h"
 #include "core/prepare_ahead.h"
 #include "core/viewer.h"
-#include "pictures/picture_list.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "core/constants.h"
+#include "core/text_tail.h"
 #include "core/texts.h"
 #include "core/viewer.h"
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 
 namespace {
 
-constexpr const char* warning_tag = "warning";
 constexpr const char* warning_colour = "red";
 constexpr double warning_x = 100;  // top-left corner on the picture canvas, pixels
 constexpr double warning_y = 200;
@@ -30,12 +31,7 @@ QString fallback_folder(const Viewer& v) { return v.prevfolder.isEmpty() ? v.fil
 
 }  // namespace
 
-QString folder_tail(const QString& path) {
-    const QList<uint> code_points = path.toUcs4();
-    if (code_points.size() <= folder_tail_length) return path;
-    const QList<uint> tail = code_points.mid(code_points.size() - folder_tail_length);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(tail.constData()), tail.size());
-}
+QString folder_tail(const QString& path) { return last_code_points(path, folder_tail_length); }
 
 QString folder_warning_text(const QString& path, int eng1jp0) {
     return text(TextId::folder_warning_head, eng1jp0) + QStringLiteral("[ ") + folder_tail(path) +

@@ -1,23 +1,25 @@
 #include "pictures/start_forecast.h"
 
+#include "core/canvas_split.h"
+#include "core/pass_step.h"
+#include "core/picture_positions.h"
 #include "core/viewer.h"
 #include "pictures/picture_list.h"
 #include "pictures/settings_files.h"
 
 namespace {
 
-// The position the first pass opens first. From count1 its stepping moves one place in the
-// direction of travel, wrapping round past either end, and the opener opens that position.
-// Nothing when the pass would do anything else: a handler, the slider or a go command set the
-// position, or (SEQ) the direction has turned since the strip was built, which takes a double
-// step that opens other pictures first.
+// The position the first pass opens first: where its stepping takes count1 (the display loop's
+// own rule), which the opener then opens. Nothing when the pass would do anything else: a
+// handler, the slider or a go command set the position, or (SEQ) the direction has turned since
+// the strip was built, which takes a double step that opens other pictures first.
 std::optional<int> first_opened_position(const Viewer& v, int count1, int count) {
     if (v.count1disable != 0 || v.scalecommand != 0 || v.gonextcommand != 0 ||
         v.gobackcommand != 0 || v.disablegonextpicture != 0)
         return std::nullopt;
-    const bool forward = v.incr <= 0;
-    if (v.renzokumode == 1 && forward != (v.previous_incr <= 0)) return std::nullopt;
-    return neighbour_in_travel(count1, count, forward);
+    const PassStep step = step_of_pass(v, count1, count);
+    if (step.gonext2 != 0) return std::nullopt;
+    return step.count1;
 }
 
 // The picture canvas width after the first pass's canvas rebuild. The rebuild splits the start
@@ -25,7 +27,7 @@ std::optional<int> first_opened_position(const Viewer& v, int count1, int count)
 // made with when the film reel is on, into one canvas of the whole start width when it is off.
 // So the width the window shows during the splash is not the one the first pass sizes for.
 int first_pass_canvas_width(const Viewer& v) {
-    return v.film_reel_mode == 1 ? v.canvas_width : v.canvas_width_initial;
+    return picture_canvas_width(v.canvas_width_initial, v.canvas_height, v.film_reel_mode);
 }
 
 // Nothing is turned or cut before a first picture is shown; a viewer that has a rotation or a
@@ -46,8 +48,7 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     const int count = static_cast<int>(files.size());
     // The start position rule of startup().
-    const int start_position = start.start_position.value_or(v.start_position);
-    const int count1 = start_position > count ? 0 : start_position;
+    const int count1 = position_or_none(start.start_position.value_or(v.start_position), count);
     const std::optional<int> position = first_opened_position(v, count1, count);
     if (!position) return {};
 

@@ -11,8 +11,6 @@
 namespace platform {
 
 namespace {
-constexpr int kWheelNotch = 120;  // angle-delta units of one notch (1/8 degree each)
-
 bool is_digit_text(const QString& text) { return text.size() == 1 && text.at(0).isDigit(); }
 
 bool key_matches(const KeyBinding& row, const QKeyEvent& event) {
@@ -78,8 +76,8 @@ bool WindowBindings::eventFilter(QObject* watched, QEvent* event) {
         if (!wheel_ || !belongs_to_window(watched)) return false;
         wheel_rest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
         const auto handler = wheel_;
-        while (std::abs(wheel_rest_) >= kWheelNotch) {
-            const int notch = wheel_rest_ > 0 ? kWheelNotch : -kWheelNotch;
+        while (std::abs(wheel_rest_) >= wheel_notch) {
+            const int notch = wheel_rest_ > 0 ? wheel_notch : -wheel_notch;
             wheel_rest_ -= notch;
             handler(notch);
         }

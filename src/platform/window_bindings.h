@@ -11,6 +11,9 @@ class QWidget;
 
 namespace platform {
 
+// Angle-delta units of one wheel notch (1/8 degree each): the delta a wheel handler is called with.
+inline constexpr int wheel_notch = 120;
+
 struct KeyBinding {
     int key = 0;        // Qt::Key for named keys (space, arrows, Escape); 0 when `text` is used
     QString text;       // exact text of the key for letters and digits ("d", "1"); Shift or
@@ -26,7 +29,7 @@ public:
     ~WindowBindings() override;
 
     void bind_key(KeyBinding binding);
-    // Called with +120 or -120 for every whole notch; smaller steps of high-resolution wheels
+    // Called with +wheel_notch or -wheel_notch for every whole notch; smaller steps of high-resolution wheels
     // and touchpads are added up until they make a notch.
     void bind_wheel(std::function<void(int delta)> handler);
     // The window's close request. With a handler bound the window does not close by itself.

@@ -77,6 +77,37 @@ TEST_F(DisplayLoop, GoNextIsReconciledBeforeGoBack) {
     EXPECT_EQ(v->count1disable, 0);
 }
 
+// The walk of a go command wraps round the end of the list like the stepping: it opens the
+// picture it counted to (each picture is a colour of its own), not only names its position.
+TEST_F(DisplayLoop, GoCommandsAcrossTheEndOfTheListOpenThePictureTheyCountTo) {
+    struct Row {
+        int past, now;  // the last view's picture, and count1 as the handler set it
+        bool next;
+        int expected;
+    };
+    const Row rows[] = {
+        {4, 1, true, 1},  {4, 2, true, 2},  {3, 1, true, 1},
+        {1, 4, false, 4}, {1, 3, false, 3}, {2, 4, false, 4},
+    };
+    const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::magenta};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.next ? "next" : "back") << " from " << row.past
+                                        << " with count1 " << row.now);
+        for (int i = 0; i < 8 && v->past_count1 != row.past; ++i) passes(1);
+        ASSERT_EQ(v->past_count1, row.past);
+        v->count1 = row.now;
+        v->count1disable = 1;
+        v->disablegonextpicture = 1;
+        (row.next ? v->gonextcommand : v->gobackcommand) = 1;
+        v->renzokuinit = 1;
+        EXPECT_EQ(passes(1), (std::vector<int>{row.expected}));
+        const imaging::Picture& shown = v->resized_img1;  // the new strip's one picture
+        ASSERT_EQ(shown.width(), 208);
+        EXPECT_EQ(QColor(shown.red(104, 52), shown.green(104, 52), shown.blue(104, 52)),
+                  QColor(colours[row.expected - 1]));
+    }
+}
+
 TEST_F(DisplayLoop, OutsideSeqEveryPassStepsOneAndWrapsAtBothEnds) {
     v->renzokumode = 0;
     v->count1 = 3;

@@ -33,13 +33,8 @@ const NotBuilt full_screen{"full screen and window resize",
                            {"full_screen", "full_screen2", "configure"}, {"a"}, {"button5"}};
 const NotBuilt help{"help mode", {"helpon"}, {}, {"buttonhp"}};
 const NotBuilt language_switch{"the language switch", {"ej"}, {}, {"buttonej"}};
-const NotBuilt file_operations{"save, renew and delete",
-                               {"sel_write_folder", "write_image", "rewrite_image", "delete_image"},
-                               {},
-                               {"write1_button", "button_save", "button_kaeru", "button_kesu"}};
 
-const NotBuilt* const not_built_yet[] = {&reel_switch, &full_screen,     &help,
-                                         &language_switch, &file_operations};
+const NotBuilt* const not_built_yet[] = {&reel_switch, &full_screen, &help, &language_switch};
 
 using Names = std::map<std::string, std::string>;  // name -> feature
 
@@ -82,12 +77,20 @@ bool has_body(const std::function<Signature>& f) {
     return static_cast<bool>(f);
 }
 
+// A slot that answers gives what an empty one would: a default value.
+void fill_with(Operation& op, const std::function<void()>& body) { op = body; }
+template <typename Result, typename... Args>
+void fill_with(std::function<Result(Args...)>& f, const std::function<void()>& body) {
+    f = [body](const Args&...) -> Result {
+        body();
+        return Result{};
+    };
+}
+
 template <auto member>
 constexpr Slot slot(const char* name) {
     return {name, [](const Operations& o) { return has_body(o.*member); },
-            [](Operations& o, const std::function<void()>& body) {
-                o.*member = [body](const auto&...) { body(); };
-            }};
+            [](Operations& o, const std::function<void()>& body) { fill_with(o.*member, body); }};
 }
 
 #define OPERATION(name) slot<&Operations::name>(#name)
@@ -103,6 +106,7 @@ constexpr Slot operation_slots[] = {
     OPERATION(configure), OPERATION(display_reel), OPERATION(mouse_wheel), OPERATION(bindRisaizu),
     OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
     OPERATION(make_thumbnail), OPERATION(shuffle),
+    OPERATION(list_files),
 };
 #undef OPERATION
 static_assert(sizeof(Operations) == std::size(operation_slots) * sizeof(Operation),
@@ -154,6 +158,19 @@ protected:
         PanelFixture::SetUp();
         for (const Slot& s : operation_slots)
             if (!s.filled(v->ops)) s.fill(v->ops, [this, name = s.name] { reached.insert(name); });
+        // A built command may ask with a box on the picture and wait for its click: the cancel
+        // box where there is one, else the box itself, is clicked at once.
+        v->pump.before_pump = [this](long) {
+            for (const char* tag : {"message2", "message", "warning", "renewed"}) {
+                const std::vector<platform::ItemId> boxes = v->canvas->find_withtag(tag);
+                if (boxes.empty()) continue;
+                QWidget* box = v->canvas->window_widget(boxes.front());
+                auto* button = qobject_cast<QAbstractButton*>(box);
+                if (!button) button = box->findChild<QAbstractButton*>();
+                if (button && v->stall == 0) button->click();
+                return;
+            }
+        };
     }
     // Runs `act` and notes under `name` the empty slots it reached.
     void note(const std::string& name, const std::function<void()>& act) {

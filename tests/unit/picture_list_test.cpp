@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/picture_positions.h"
 #include "pictures/folder_listing.h"
 #include "pictures/natural_order.h"
 #include "steering_fixture.h"

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <functional>
 
+#include "core/picture_positions.h"
 #include "core/prepare_ahead.h"
 #include "imaging/picture.h"
 #include "pictures/picture_list.h"

@@ -5,7 +5,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 #include "viewer_fixture.h"
 
 // Quitting from a running display loop on a small window (208 x 180 picture canvas) under the

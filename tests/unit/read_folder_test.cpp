@@ -7,7 +7,7 @@
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "panel/panel_show.h"
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 #include "viewer_fixture.h"
 
 // The read-folder choice and the recovery from unusable folders, on a small window (208 x 180

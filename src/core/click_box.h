@@ -2,9 +2,11 @@
 // Click-to-continue boxes: the modal wait of every message box. There is no toolkit main loop, so
 // the wait pumps the events itself until the box's button sets stall; the window stays live
 // meanwhile (panel, keys and quit requests all run inside the wait).
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
+#include "core/constants.h"
 #include "platform/canvas.h"
 
 class QPushButton;
@@ -12,7 +14,16 @@ struct Viewer;
 
 inline constexpr double box_wait_seconds = 1.0;       // a click is acted on within this
 inline constexpr double question_wait_seconds = 0.1;  // the save question answers faster
-inline constexpr int box_font_points = 14;            // "Arial 14 bold"
+
+// The width in pixels of `chars` characters of the message font.
+int box_chars_width(int chars);
+
+// A box's size: a dimension given as 0 is the natural size of the text.
+struct BoxShape {
+    int width_chars = 0;   // width in characters of the message font
+    int height_lines = 0;  // height in text lines; a longer text shows its middle lines
+    int border_pixels = message_border_pixels;
+};
 
 // The commands of the boxes: which box was clicked is read from stall after the wait.
 void xto1(Viewer& v);  // stall = 1
@@ -20,11 +31,10 @@ void xto2(Viewer& v);  // stall = 2
 
 // A button for a box: `text` may hold "\n" (centred lines) and is shown as it stands (an "&" too,
 // which the button's own text holds doubled), `colour` is a colour name or #RRGGBB,
-// `stall_value` 1 gives it the command xto1, 2 xto2. `width_chars` > 0 fixes its width in
-// characters of its font; 0 keeps the natural size of the text. Owned by the caller until it is
-// placed on a canvas.
+// `stall_value` 1 gives it the command xto1, 2 xto2. Owned by the caller until it is placed on a
+// canvas.
 QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
-                             int stall_value = 1, int width_chars = 0);
+                             int stall_value = 1, BoxShape shape = {});
 
 // Puts `widget` on the picture canvas as a window item with `tag`.
 void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor anchor,

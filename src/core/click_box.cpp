@@ -1,41 +1,45 @@
-#include "pictures/click_box.h"
+#include "core/click_box.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "core/pauses.h"
 #include "core/viewer.h"
 
 namespace {
 
-constexpr const char* box_font_family = "Arial";
-constexpr const char* box_text_colour = "black";
-constexpr int box_border_pixels = 2;
-constexpr int box_padding_pixels = 4;
+// A text of more lines than the box is high shows its middle lines, as a centred text that the
+// box cuts off at its top and bottom edges would.
+QString lines_shown(const QString& text, int height_lines) {
+    const QStringList lines = text.split(u'\n');
+    if (height_lines <= 0 || lines.size() <= height_lines) return text;
+    return lines.mid((lines.size() - height_lines) / 2, height_lines).join(u'\n');
+}
 
 }  // namespace
+
+int box_chars_width(int chars) {
+    return QFontMetrics(message_font()).horizontalAdvance(QString(chars, u'0'));
+}
 
 void xto1(Viewer& v) { v.stall = 1; }
 
 void xto2(Viewer& v) { v.stall = 2; }
 
 QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
-                             int stall_value, int width_chars) {
+                             int stall_value, BoxShape shape) {
     // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
-    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")));
-    button->setFont(QFont(QString::fromUtf8(box_font_family), box_font_points, QFont::Bold));
-    const QString name = QColor(colour).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
-                                         "border: %3px outset %1; padding: %4px; }")
-                              .arg(name, QString::fromUtf8(box_text_colour))
-                              .arg(box_border_pixels)
-                              .arg(box_padding_pixels));
-    if (width_chars > 0) {
-        const QFontMetrics metrics(button->font());
-        button->setFixedWidth(metrics.horizontalAdvance(QString(width_chars, u'0')) +
-                              2 * (box_border_pixels + box_padding_pixels));
-    }
+    auto* button =
+        new QPushButton(lines_shown(text, shape.height_lines).replace(u'&', QStringLiteral("&&")));
+    button->setFont(message_font());
+    button->setStyleSheet(message_box_style(QColor(colour), shape.border_pixels));
+    const int frame = 2 * (shape.border_pixels + message_padding_pixels);
+    if (shape.width_chars > 0) button->setFixedWidth(box_chars_width(shape.width_chars) + frame);
+    if (shape.height_lines > 0)
+        button->setFixedHeight(QFontMetrics(button->font()).lineSpacing() * shape.height_lines +
+                               frame);
     // A box clicked twice only sets stall twice: the command has no other effect.
     QObject::connect(button, &QPushButton::clicked, button, [&v, stall_value] {
         if (stall_value == 2) {

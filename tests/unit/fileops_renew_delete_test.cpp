@@ -1,0 +1,211 @@
+#include "fileops/delete_flow.h"
+#include "fileops/renew_flow.h"
+
+#include "core/texts.h"
+#include "fileops/preview.h"
+#include "fileops_fixture.h"
+#include "folder_limits.h"
+
+namespace {
+
+// The read folder "pics": a.png, cat.jpg (shown) and d.png, each of its own size; the save
+// folder "out" with the files to renew or delete.
+class Renew : public FileOpsFixture {
+protected:
+    void start() {
+        save_picture("pics/a.png", gradient(16, 12, 10));
+        save_picture("pics/cat.jpg", gradient(40, 30, 90));
+        save_picture("pics/d.png", gradient(12, 9, 200));
+        save_picture("out/holiday.png", imaging::Picture::black(10, 10));
+        start_on("pics", 2);
+        v->write_folder_path = path("out");
+    }
+    // Renews R, answering the renew question with yes.
+    void renew(const QString& r) {
+        choosers.answer(path(r));
+        choosers.answer(true);
+        rewrite_image(*v);
+    }
+};
+
+TEST_F(Renew, HolidayPngWhileCatJpgIsShownBecomesHolidayJpgWithThePicture) {
+    start();
+    clicks = {"renewed"};
+    renew("out/holiday.png");
+
+    EXPECT_EQ(names("out"), QStringList{"holiday.jpg"});
+    EXPECT_LE(max_difference(open("out/holiday.jpg"), open("pics/cat.jpg")), 16);
+
+    ASSERT_EQ(choosers.requests().size(), 2u);
+    EXPECT_EQ(choosers.requests()[0].kind, "file");
+    EXPECT_EQ(choosers.requests()[0].title, "select image to rewrite");
+    EXPECT_EQ(choosers.requests()[0].start_dir_or_text, path("out"));
+    EXPECT_EQ(choosers.requests()[1].title, "Please confirm");
+    EXPECT_EQ(choosers.requests()[1].start_dir_or_text, "Do you want to renew the image?");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "    Image renewed !\n \n CLICK HERE TO CONTINUE");
+    EXPECT_EQ(seen[0].quitnow, 1);
+    EXPECT_EQ(seen[0].preview, preview_size(40, 30));
+    EXPECT_EQ(v->quitnow, 0);
+    EXPECT_TRUE(v->canvas->find_withtag("renewed").empty());
+    EXPECT_TRUE(v->canvas->find_withtag("savedimage").empty());
+    EXPECT_EQ(v->setprevfolder, 0) << "another folder: the list stays";
+}
+
+TEST_F(Renew, InPlaceTheFileKeepsItsNameAndOpensAsItNowIs) {
+    start();
+    save_picture("out/holiday.jpg", imaging::Picture::black(10, 10));
+    EXPECT_EQ(open("out/holiday.jpg").width(), 10);  // the image library has seen the old file
+    v->rotatecount = 1, v->rotatecount1 = 2;
+    clicks = {"renewed"};
+    renew("out/holiday.jpg");
+    EXPECT_EQ(names("out"), (QStringList{"holiday.jpg", "holiday.png"}));
+    EXPECT_EQ(open("out/holiday.jpg").width(), 30);  // turned: 30 x 40
+    EXPECT_EQ(v->rotatecount, 1);
+}
+
+TEST_F(Renew, WithTheShuffledOrderThePictureUnderTheViewIsWritten) {
+    start();
+    v->randomorder = 1;
+    v->randomname = QStringList{"nonsense", "d.png", "cat.jpg", "a.png"};
+    v->count1 = 1;
+    clicks = {"renewed"};
+    renew("out/holiday.png");
+    EXPECT_EQ(max_difference(open("out/holiday.png"), open("pics/d.png")), 0);
+}
+
+TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenTheUserSaysSo) {
+    start();
+    write("out/holiday.jpg", "another file");
+    choosers.answer(path("out/holiday.png"));
+    choosers.answer(true);
+    choosers.answer(false);
+    rewrite_image(*v);
+    EXPECT_EQ(read("out/holiday.jpg"), "another file");
+    EXPECT_EQ(open("out/holiday.png").width(), 10);
+    ASSERT_EQ(choosers.requests().size(), 3u);
+    EXPECT_EQ(choosers.requests()[2].title, "Please confirm");
+    EXPECT_EQ(choosers.requests()[2].start_dir_or_text,
+              "holiday.jpg already exists.\nDo you want to replace it with the renewed image?");
+    EXPECT_TRUE(seen.empty());
+
+    choosers.answer(path("out/holiday.png"));
+    choosers.answer(true);
+    choosers.answer(true);
+    clicks = {"renewed"};
+    rewrite_image(*v);
+    EXPECT_EQ(names("out"), QStringList{"holiday.jpg"});
+    EXPECT_EQ(open("out/holiday.jpg").width(), 40);
+}
+
+TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {
+    start();
+    std::optional<FolderLimits> limits;
+    struct Case {
+        const char* why;
+        const char* r;  // holiday.png gets a new name, holiday.jpg is renewed in place
+        std::function<bool()> arrange;
+    };
+    std::vector<Case> cases;
+    for (const char* r : {"out/holiday.png", "out/holiday.jpg"}) {
+        const auto fill_out = [this, r] { save_picture(r, imaging::Picture::black(10, 10)); };
+        cases.push_back({"read-only folder", r, [&, fill_out] {
+                             if (!limits->prepare(path("out"), 1024)) return false;
+                             fill_out();
+                             return limits->make_read_only();
+                         }});
+        cases.push_back({"full disk", r, [&, fill_out] {
+                             if (!FolderLimits::root() || !limits->prepare(path("out"), 64)) return false;
+                             fill_out();
+                             return limits->fill();
+                         }});
+        cases.push_back({"source gone", r, [&, fill_out] {
+                             fill_out();
+                             return QFile::remove(path("pics/cat.jpg"));
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ", " + c.r);
+        limits.reset();
+        QDir(path("out")).removeRecursively();
+        save_picture("pics/cat.jpg", gradient(40, 30, 90));
+        limits.emplace();
+        if (!c.arrange()) {
+            std::cout << "skipped (needs root): " << c.why << "\n";
+            continue;
+        }
+        const QStringList before = names("out");
+        const QByteArray r_before = read(c.r);
+        seen.clear();
+        clicks = {"warning"};
+        renew(c.r);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue");
+        EXPECT_EQ(read(c.r), r_before);
+        EXPECT_EQ(names("out"), before) << "written or left behind";
+    }
+}
+
+TEST_F(Renew, IntoTheReadFolderTheListIsReadAgainFromTheStart) {
+    start();
+    v->write_folder_path = v->filepath;
+    v->area_count1 = 3;
+    v->rotatecount = 2, v->rotatecount1 = 3;
+    clicks = {"renewed"};
+    renew("pics/a.png");
+    EXPECT_EQ(names("pics"), (QStringList{"a.jpg", "cat.jpg", "d.png"}));
+    EXPECT_EQ(v->name, (QStringList{"nonsense", "a.jpg", "cat.jpg", "d.png"}));
+    EXPECT_EQ(v->count1, 0);
+    EXPECT_EQ(v->count1disable, 1);
+    EXPECT_EQ(v->outofimagescroll, 1);
+    EXPECT_EQ(v->renzokuinit, 1);
+    EXPECT_EQ(v->area_count1, 0);
+    EXPECT_EQ(v->rotatecount, 2);
+    EXPECT_EQ(v->rotatecount1, 3);
+}
+
+TEST_F(Renew, CancelOrNoChangesNothing) {
+    start();
+    rewrite_image(*v);  // the chooser cancelled
+    EXPECT_EQ(choosers.requests().size(), 1u);
+    choosers.answer(path("out/holiday.png"));
+    choosers.answer(false);
+    rewrite_image(*v);
+    EXPECT_EQ(choosers.requests().size(), 3u);
+    EXPECT_EQ(names("out"), QStringList{"holiday.png"});
+    EXPECT_TRUE(seen.empty());
+}
+
+using Delete = Renew;
+
+TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOver) {
+    start();
+    for (const char* name : {"out/a.png", "out/b.png", "out/c.png"}) save_picture(name, gradient(8, 8));
+    EXPECT_EQ(open("out/a.png").width(), 8);
+    choosers.answer(QStringList{path("out/c.png"), path("out/gone.png"), path("out/b.png"), path("out/a.png")});
+    for (const bool yes : {true, true, false, true}) choosers.answer(yes);
+    delete_image(*v);
+
+    EXPECT_EQ(names("out"), (QStringList{"b.png", "holiday.png"}));
+    EXPECT_FALSE(imaging::Picture::open(path("out/a.png"))) << "opened as it was before";
+    ASSERT_EQ(choosers.requests().size(), 5u);
+    EXPECT_EQ(choosers.requests()[0].kind, "files");
+    EXPECT_EQ(choosers.requests()[0].title, "select image to delete");
+    EXPECT_EQ(choosers.requests()[0].start_dir_or_text, path("out"));
+    const char* asked[] = {"c.png", "gone.png", "b.png", "a.png"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(choosers.requests()[i + 1].title, "Please confirm you want to delete");
+        EXPECT_EQ(choosers.requests()[i + 1].start_dir_or_text, asked[i]);
+    }
+
+    // A picture of the list: it stays in the list, which is not read again.
+    choosers.answer(QStringList{path("pics/d.png")});
+    choosers.answer(true);
+    delete_image(*v);
+    EXPECT_FALSE(QFile::exists(path("pics/d.png")));
+    EXPECT_EQ(v->name, (QStringList{"nonsense", "a.png", "cat.jpg", "d.png"}));
+    EXPECT_EQ(v->outofimagescroll, 0);
+    EXPECT_EQ(v->setprevfolder, 0);
+}
+
+}  // namespace
