@@ -28,14 +28,14 @@ struct Operations {
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
     Operation getout, quitprogram;
     // Control panel and steering
-    Operation callback, callback2, callback4, dispbuttons, w6button;
+    Operation callback, callback2, callback4, dispbuttons, w5button, w6button;
     Operation scbutton, renewbuttoncount1;
     Operation bind_keys;  // start-up: binds the key table on the window
     // Panel commands whose owners live in other subsystems.
-    Operation full_screen, film_reel_on, rotateimage, helpon, ej, write_image, rewrite_image,
-        delete_image, sel_write_folder;
+    Operation film_reel_on, rotateimage, helpon, ej, write_image, rewrite_image, delete_image,
+        sel_write_folder;
     // Viewer core
-    Operation full_screen2, configure, display_reel;
+    Operation display_reel;
     std::function<void(int delta)> mouse_wheel;
     // Overlays
     Operation bindRisaizu, create_subwin;

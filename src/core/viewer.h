@@ -36,6 +36,13 @@ struct Probes {
     std::function<void()> on_view_opened;
 };
 
+// What the resize handler keeps for the display loop (window_resize).
+struct ResizeTracking {
+    double last_at = -1;        // clock seconds of the last size change handled; < 0: none yet
+    double awaited_until = -1;  // a full-screen switch waits for its size change until then
+    bool in_configure = false;  // the resize handler's own pump is running
+};
+
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
         : clock(clock), choosers(choosers), process(std::move(process)) {}
@@ -58,6 +65,7 @@ struct Viewer : viewer_state {
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;
+    ResizeTracking resize;
 };
 
 // Ends the program through the viewer's process control (destroying the window first).

@@ -5,6 +5,7 @@
 
 #include "core/texts.h"
 #include "core/viewer.h"
+#include "core/window_resize.h"
 #include "panel/controls.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_labels.h"
@@ -68,7 +69,7 @@ const WidgetRow rows[] = {
      in_language<TextId::panel_see_delete>, save_folder_chosen, [](Viewer& v) { v.ops.delete_image(); }},
     {PanelWidget::button5, &viewer_state::button5, Kind::button, {22, 0}, 4,
      in_language<TextId::panel_full>, [](const Viewer& v) { return v.fullscreen == 1; },
-     [](Viewer& v) { v.ops.full_screen(); }},
+     full_screen},
     {PanelWidget::button4, &viewer_state::button4, Kind::button, {22, 1}, 3,
      [](const Viewer& v) { return v.arrow_up; }, nullptr, back},
     {PanelWidget::buttonp1, &viewer_state::buttonp1, Kind::label, {22, 2, 2, 1}, natural,
