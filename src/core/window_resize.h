@@ -11,7 +11,7 @@ struct Viewer;
 inline constexpr double resize_quiet_seconds = 0.05;
 // Longest the display loop waits for the size to come to rest; a window resized without pause
 // still follows at this pace.
-inline constexpr double resize_settle_max_seconds = 0.5;
+inline constexpr double resize_settle_max_seconds = 1.0;
 // How long a full-screen switch waits for the window manager to change the window's size.
 inline constexpr double full_screen_resize_wait_seconds = 0.5;
 
