@@ -7,6 +7,8 @@
 #include "core/viewer.h"
 #include "core/window_resize.h"
 #include "panel/controls.h"
+#include "panel/help.h"
+#include "panel/language.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_labels.h"
 #include "panel/panel_style.h"
@@ -107,7 +109,7 @@ const WidgetRow rows[] = {
      [](const Viewer& v) { return v.mode == 2; }, mode2},
     {PanelWidget::buttonej, &viewer_state::buttonej, Kind::button, {27, 0}, natural,
      in_language<TextId::panel_eng_jap>, [](const Viewer& v) { return v.eng1jp0 == 1; },
-     [](Viewer& v) { v.ops.ej(); }},
+     ej},
     {PanelWidget::buttona, &viewer_state::buttona, Kind::button, {27, 1}, 3,
      in_language<TextId::panel_fast>, [](const Viewer& v) { return v.toggletime == 1; }, fastscroll},
     {PanelWidget::mbutton3, &viewer_state::mbutton3, Kind::button, {27, 2}, 3,
@@ -115,7 +117,7 @@ const WidgetRow rows[] = {
      [](const Viewer& v) { return v.mode == 3; }, mode3},
     {PanelWidget::buttonhp, &viewer_state::buttonhp, Kind::button, {28, 0}, natural,
      in_language<TextId::panel_help>, [](const Viewer& v) { return v.ghelp == 1; },
-     [](Viewer& v) { v.ops.helpon(); }},
+     helpon},
     {PanelWidget::buttonrotate, &viewer_state::buttonrotate, Kind::button, {28, 1, 2, 2}, 3,
      in_language<TextId::panel_rotate>, nullptr, [](Viewer& v) { v.ops.rotateimage(); }},
 };
@@ -160,4 +162,5 @@ void build_panel_widget(Viewer& v, PanelWidget widget) {
     QWidget* built = row->kind == Kind::label ? make_label(row->label(v), v.frame)
                                               : make_button(v, *row);
     put_in_cell(v, row->field, built, row->cell);
+    bind_help_hover(v, widget, built);
 }

@@ -32,15 +32,12 @@ const NotBuilt sub_window{"the sub-window and its thumbnails",
                           {"create_subwin", "bindRisaizu", "make_thumbnail"}, {}, {}};
 const NotBuilt crop{"the crop selection on the sub-window", {"map_crop"}, {}, {}};
 const NotBuilt rotation{"turning the picture", {"rotateimage"}, {}, {"buttonrotate"}};
-const NotBuilt help{"help mode", {"helpon"}, {}, {"buttonhp"}};
-const NotBuilt language_switch{"the language switch", {"ej"}, {}, {"buttonej"}};
 const NotBuilt file_operations{"save, renew and delete",
                                {"sel_write_folder", "write_image", "rewrite_image", "delete_image"},
                                {},
                                {"write1_button", "button_save", "button_kaeru", "button_kesu"}};
 
-const NotBuilt* const not_built_yet[] = {&sub_window, &crop,           &rotation,
-                                         &help,       &language_switch, &file_operations};
+const NotBuilt* const not_built_yet[] = {&sub_window, &crop, &rotation, &file_operations};
 
 using Names = std::map<std::string, std::string>;  // name -> feature
 
@@ -97,10 +94,12 @@ constexpr Slot operation_slots[] = {
     OPERATION(readfile), OPERATION(select_image), OPERATION(go_exception), OPERATION(directory3),
     OPERATION(gonextimage), OPERATION(gopreviousimage), OPERATION(gonextpicture), OPERATION(getout),
     OPERATION(quitprogram), OPERATION(callback), OPERATION(callback2), OPERATION(callback4),
-    OPERATION(dispbuttons), OPERATION(w5button), OPERATION(w6button), OPERATION(scbutton), OPERATION(renewbuttoncount1),
-    OPERATION(bind_keys), OPERATION(film_reel_on), OPERATION(rotateimage),
-    OPERATION(helpon), OPERATION(ej), OPERATION(write_image), OPERATION(rewrite_image),
-    OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(display_reel), OPERATION(mouse_wheel), OPERATION(bindRisaizu),
+    OPERATION(dispbuttons), OPERATION(w5button), OPERATION(w6button), OPERATION(scbutton),
+    OPERATION(renewbuttoncount1),
+    OPERATION(bind_keys), OPERATION(write_language_file), OPERATION(film_reel_on),
+    OPERATION(rotateimage), OPERATION(write_image), OPERATION(rewrite_image),
+    OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(display_reel),
+    OPERATION(mouse_wheel), OPERATION(bindRisaizu),
     OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
     OPERATION(make_thumbnail), OPERATION(shuffle),
 };
