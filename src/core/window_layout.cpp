@@ -25,13 +25,14 @@ platform::Canvas* make_canvas(QWidget* parent, int width, int height) {
 WindowLayout window_layout(int outer_width, int height, bool side_canvases) {
     WindowLayout l;
     l.canvas_ratio = static_cast<double>(outer_width) / height;
-    l.width_scale = l.canvas_ratio <= wide_ratio ? side_share_narrow_window : side_share_wide_window;
+    l.width_scale =
+        l.canvas_ratio <= wide_ratio ? side_share_narrow_window : side_share_wide_window;
     l.canvas_height_top = 0 - static_cast<int>(height * reel_band_above);
     l.canvas_height_bot = static_cast<int>(height * reel_band_below);
     l.reel_width = static_cast<int>(outer_width * l.width_scale);
     l.canvas_width_side = static_cast<int>(outer_width * l.width_scale);
-    l.canvas_width = side_canvases ? static_cast<int>(outer_width * (1 - l.width_scale * 2))
-                                   : outer_width;
+    l.canvas_width =
+        side_canvases ? static_cast<int>(outer_width * (1 - l.width_scale * 2)) : outer_width;
     return l;
 }
 

@@ -92,7 +92,8 @@ void settle_window_size(Viewer& v) {
     const double give_up = v.clock.now() + resize_settle_max_seconds;
     for (;;) {
         const double now = v.clock.now();
-        const bool changing = v.resize.last_at >= 0 && now - v.resize.last_at < resize_quiet_seconds;
+        const bool changing =
+            v.resize.last_at >= 0 && now - v.resize.last_at < resize_quiet_seconds;
         const bool awaited = now < v.resize.awaited_until;
         if ((!changing && !awaited) || now >= give_up) return;
         v.clock.wait_until(now + v.sleep_time);

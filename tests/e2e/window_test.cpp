@@ -27,13 +27,14 @@ const Rgb kPictureColours[] = {kRed, kBlue, kCyan, kMagenta};
 // Pictures 100 x 40, shown at the canvas width: shorter than the view even in full screen, so
 // that their edges against the black around them are always in view and move with the stream.
 constexpr int kPictureWidth = 100, kPictureHeight = 40;
-constexpr int kProbeX = 700;            // right of the panel, left of the sub-window
-constexpr int kPanelSearch = 500;       // the panel lies inside this square at the top left
-constexpr int kFirstPictureTimeoutMs = 5000;  // from the window's appearance; the splash lasts 1.5 s
+constexpr int kProbeX = 700;       // right of the panel, left of the sub-window
+constexpr int kPanelSearch = 500;  // the panel lies inside this square at the top left
+constexpr int kFirstPictureTimeoutMs =
+    5000;                               // from the window's appearance; the splash lasts 1.5 s
 constexpr int kSettleTimeoutMs = 5000;  // for a command to show on the screen
 constexpr int kExitTimeoutMs = 5000;
-constexpr int kMinShift = 3;            // pixels the stream moves between two screenshots, at least
-constexpr int kMaxShift = 80;           // and at most (the squares' pitch is 87)
+constexpr int kMinShift = 3;   // pixels the stream moves between two screenshots, at least
+constexpr int kMaxShift = 80;  // and at most (the squares' pitch is 87)
 
 bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kTolerance); }
 
@@ -47,9 +48,11 @@ std::optional<QString> start_on_pictures(Viewer& viewer, const WorkDir& work, co
     if (!QDir().mkpath(work.file("pics"))) return std::nullopt;
     int n = 0;
     for (Rgb colour : kPictureColours)
-        if (!save_solid_picture(work, QString("pics/%1.png").arg(++n), kPictureWidth, kPictureHeight, colour))
+        if (!save_solid_picture(work, QString("pics/%1.png").arg(++n), kPictureWidth,
+                                kPictureHeight, colour))
             return std::nullopt;
-    if (!write_settings(work, {.read_folder = work.file("pics"), .eng1jp0 = eng1jp0})) return std::nullopt;
+    if (!write_settings(work, {.read_folder = work.file("pics"), .eng1jp0 = eng1jp0}))
+        return std::nullopt;
     auto window = start_viewer(viewer, work);
     if (window)
         wait_for_shot(*window, kFirstPictureTimeoutMs, [](const QImage& shot) {
@@ -113,7 +116,8 @@ TEST(WindowJourney, TheAKeyMakesTheWindowCoverTheScreenAndTheStreamGoesOnAtTheNe
     ASSERT_TRUE(window) << viewer.output().toStdString();
 
     ASSERT_TRUE(press_key(*window, "a"));
-    ASSERT_TRUE(wait_for_size(*window, kScreenWidth, kScreenHeight, kSettleTimeoutMs)) << "not full screen";
+    ASSERT_TRUE(wait_for_size(*window, kScreenWidth, kScreenHeight, kSettleTimeoutMs))
+        << "not full screen";
     // Beyond the start width the pictures show only once the view is rebuilt at the new size.
     constexpr int far_x = kScreenWidth - 100;
     constexpr int above_subwindow = 700;
@@ -126,7 +130,8 @@ TEST(WindowJourney, TheAKeyMakesTheWindowCoverTheScreenAndTheStreamGoesOnAtTheNe
     })) << "no picture beyond the start width";
     const auto b = screenshot_window(*window);
     ASSERT_TRUE(b);
-    const Shift moved = upward_shift(column(*a, far_x, 0, above_subwindow), column(*b, far_x, 0, above_subwindow));
+    const Shift moved =
+        upward_shift(column(*a, far_x, 0, above_subwindow), column(*b, far_x, 0, above_subwindow));
     EXPECT_GE(moved.pixels, kMinShift) << "the stream does not move at the new width";
     EXPECT_GT(moved.agreement, 0.95);
 
@@ -147,7 +152,8 @@ TEST(WindowJourney, AResizeByTheWindowManagerRelaysTheView) {
     constexpr int last_width = 1700, last_height = 950;
     constexpr int changes = 20;
     for (int i = 0; i < changes; ++i)
-        ASSERT_TRUE(resize_window(*window, last_width - 10 * (changes - i), last_height - 5 * (changes - i)));
+        ASSERT_TRUE(resize_window(*window, last_width - 10 * (changes - i),
+                                  last_height - 5 * (changes - i)));
     ASSERT_TRUE(resize_window(*window, last_width, last_height));
     QElapsedTimer since_last;
     since_last.start();
@@ -191,13 +197,17 @@ TEST(WindowJourney, FilmReelRunsWhiteSquaresAtBothSidesAtTheScrollsSpeed) {
     std::optional<QImage> a;
     ASSERT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& shot) {
         a = shot;
-        return squares_in(shot, left_x) > kStartHeight / 4 && squares_in(shot, right_x) > kStartHeight / 4;
+        return squares_in(shot, left_x) > kStartHeight / 4 &&
+               squares_in(shot, right_x) > kStartHeight / 4;
     })) << "no white squares at both sides";
     const auto b = screenshot_window(*window);
     ASSERT_TRUE(b);
-    const Shift left = upward_shift(column(*a, left_x, 0, kStartHeight), column(*b, left_x, 0, kStartHeight));
-    const Shift right = upward_shift(column(*a, right_x, 0, kStartHeight), column(*b, right_x, 0, kStartHeight));
-    const Shift picture = upward_shift(column(*a, kProbeX, 0, kStartHeight), column(*b, kProbeX, 0, kStartHeight));
+    const Shift left =
+        upward_shift(column(*a, left_x, 0, kStartHeight), column(*b, left_x, 0, kStartHeight));
+    const Shift right =
+        upward_shift(column(*a, right_x, 0, kStartHeight), column(*b, right_x, 0, kStartHeight));
+    const Shift picture =
+        upward_shift(column(*a, kProbeX, 0, kStartHeight), column(*b, kProbeX, 0, kStartHeight));
     EXPECT_GE(picture.pixels, kMinShift) << "the stream stands";
     EXPECT_NEAR(left.pixels, picture.pixels, 2) << "squares and picture apart";
     EXPECT_EQ(right.pixels, left.pixels);
@@ -221,13 +231,15 @@ TEST(WindowJourney, WithHelpOnHoveringFastShowsAYellowBox) {
     // The box's top-left corner at (20, 320) of the picture canvas, the window's left edge.
     const auto box_at_corner = [](const QImage& shot) {
         return share_near(shot, 20 + 15, 320 + 10, 10, 5, kYellow, kTolerance) > 0.6 &&
-               !near(shot.pixel(20 - 3, 320 + 10), kYellow) && !near(shot.pixel(20 + 10, 320 - 3), kYellow);
+               !near(shot.pixel(20 - 3, 320 + 10), kYellow) &&
+               !near(shot.pixel(20 + 10, 320 - 3), kYellow);
     };
-    EXPECT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, box_at_corner)) << "no yellow box at (20, 320)";
+    EXPECT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, box_at_corner))
+        << "no yellow box at (20, 320)";
     ASSERT_TRUE(move_pointer(*window, kProbeX, kStartHeight / 2));
-    EXPECT_TRUE(wait_for_shot(*window, kSettleTimeoutMs,
-                              [&](const QImage& shot) { return !box_at_corner(shot); }))
-        << "the box stays when the pointer leaves FAST";
+    EXPECT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& shot) {
+        return !box_at_corner(shot);
+    })) << "the box stays when the pointer leaves FAST";
     viewer.kill();
 }
 
@@ -250,7 +262,8 @@ TEST(WindowJourney, EngJapRelabelsThePanelInJapaneseAndTheNextStartIsJapanese) {
             relabelled = shot;
             return pink_areas(shot, panel).size() == 3;
         })) << "Eng/Jap still pink";
-        EXPECT_NE(relabelled->copy(0, 0, kPanelSearch, kPanelSearch), start->copy(0, 0, kPanelSearch, kPanelSearch));
+        EXPECT_NE(relabelled->copy(0, 0, kPanelSearch, kPanelSearch),
+                  start->copy(0, 0, kPanelSearch, kPanelSearch));
         EXPECT_EQ(read_bytes(work.file(kLanguageFile)), QByteArray("0"));
         ASSERT_TRUE(press_key(*window, "Escape"));
         EXPECT_EQ(viewer.wait_for_exit(kExitTimeoutMs), 0);

@@ -28,14 +28,14 @@ struct Named {
     QWidget* viewer_state::*field;
 };
 
-#define W(name) Named{PanelWidget::name, &viewer_state::name}
+#define W(name) \
+    Named { PanelWidget::name, &viewer_state::name }
 const Named every_control[] = {
-    W(button1),  W(button2),      W(button3),      W(button4),       W(button5),
-    W(button6),  W(button8),      W(button9),      W(buttona),       W(buttoncn),
-    W(buttoncount1), W(buttonej), W(buttonhp),     W(buttoni6),      W(buttonp1),
-    W(buttonreel), W(buttonrotate), W(buttons),    W(buttonwa),      W(buttonws),
-    W(buttonwz), W(button_kaeru), W(button_kesu),  W(button_save),   W(write1_button),
-    W(mbutton1), W(mbutton2),     W(mbutton3),     W(mbutton4),
+    W(button1),       W(button2),  W(button3),  W(button4),      W(button5),      W(button6),
+    W(button8),       W(button9),  W(buttona),  W(buttoncn),     W(buttoncount1), W(buttonej),
+    W(buttonhp),      W(buttoni6), W(buttonp1), W(buttonreel),   W(buttonrotate), W(buttons),
+    W(buttonwa),      W(buttonws), W(buttonwz), W(button_kaeru), W(button_kesu),  W(button_save),
+    W(write1_button), W(mbutton1), W(mbutton2), W(mbutton3),     W(mbutton4),
 };
 #undef W
 
@@ -80,7 +80,8 @@ TEST_F(Help, EveryControlButTheTwoLabelsHasItsBoxInBothLanguages) {
             const HelpSize size = help_size(*entry, eng1jp0);
             const QString expected = help_text(*entry, *v, eng1jp0);
             EXPECT_FALSE(expected.trimmed().isEmpty());
-            EXPECT_NE(expected, help_text(*entry, *v, 1 - eng1jp0)) << "one text for both languages";
+            EXPECT_NE(expected, help_text(*entry, *v, 1 - eng1jp0))
+                << "one text for both languages";
             EXPECT_EQ(shown[0]->toPlainText(), expected);
             EXPECT_EQ(shown[0]->size(), help_box_size(shown[0]->font(), size.lines, size.chars));
             EXPECT_EQ(box_place(), (std::vector<double>{entry->place.x(), entry->place.y()}));
@@ -154,7 +155,7 @@ TEST_F(Help, ControlsRebuiltByTheirOwnCommandsKeepTheirHoverAndHelpOffDropsIt) {
     click(v->buttonws);  // stop: the button is rebuilt
     click(v->buttona);   // fast
     settle();
-    v->ops.scbutton();   // the slider and the counter of a new picture
+    v->ops.scbutton();  // the slider and the counter of a new picture
     for (QWidget* rebuilt : {v->buttonws, v->buttona, v->buttons, v->buttoncount1}) {
         enter(rebuilt);
         EXPECT_EQ(boxes().size(), 1u);

@@ -42,8 +42,9 @@ TEST_F(Configure, TakesTheSizeAndRepositionsOnlyAFirstResizeInSeq) {
         v->outofimagescroll = 0;
         v->area_count1 = 3;
         configure(*v, QSize(901, 603));
-        const auto where = ::testing::Message() << "seq " << c.seq << " configevent " << c.configevent
-                                                << " incr " << c.incr << " count1 " << c.count1;
+        const auto where = ::testing::Message()
+                           << "seq " << c.seq << " configevent " << c.configevent << " incr "
+                           << c.incr << " count1 " << c.count1;
         EXPECT_EQ(v->count1, c.want_count1) << where;
         EXPECT_EQ(v->configevent, c.want_configevent) << where;
         EXPECT_EQ(v->renzokuinit, c.want_renzokuinit) << where;
@@ -179,7 +180,8 @@ TEST_F(WindowResize, FullScreenWaitsForALateSizeChange) {
         send_key(0, "a");
         at_pump[v->pump.pumps() + 10] = [this] { v->root->resize(300, 200); };
     };
-    for (int i = 0; i < max_passes && (views_before_press == 0 || views.size() < views_before_press + 3); ++i)
+    for (int i = 0;
+         i < max_passes && (views_before_press == 0 || views.size() < views_before_press + 3); ++i)
         display_pass(*v);
     ASSERT_GE(views.size(), views_before_press + 2);
     const int in_view = -views[views_before_press].first;
