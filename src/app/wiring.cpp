@@ -22,6 +22,7 @@ void wire_core_and_overlays(Viewer& v) {
     o.mouse_wheel = [&v](int delta) { mouse_wheel(v, delta); };
     o.display_reel = [&v] { display_reel(v); };
     o.reel_advance = [&v] { reel_step(v); };
+    o.film_reel_on = [&v] { film_reel_on(v); };
 }
 
 }  // namespace
