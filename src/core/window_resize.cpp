@@ -1,3 +1,4 @@
+#include "core/constants.h"
 #include "core/window_resize.h"
 
 #include <QWidget>
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr const char* picture_tag = "picture";
-constexpr const char* subwindow_tag = "zentai";
 // Border widths of the window and the picture canvas, pixels: none in full screen.
 constexpr int window_border_px = 1;
 
