@@ -3,7 +3,8 @@
 //
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
-//                [--views-log FILE] [--start N] [--restarts 1 [--restarts-log FILE]]
+//                [--views-log FILE] [--start N] [--resizes N]
+//                [--restarts 1 [--restarts-log FILE]]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
@@ -11,7 +12,9 @@
 // --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
 // the fast mode of the v key; --views-log writes a line per view (position, join gap, latest
 // frame, resident memory) to FILE; --start N starts at picture N of the folder, as after a quit
-// there. --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
+// there. --resizes N drags the window's corner N times during the run (bursts of size changes)
+// and prints how soon after the last change of each the picture and the panel come back.
+// --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
 #include <sys/resource.h>
@@ -36,6 +39,8 @@
 #include "platform/clock.h"
 #include "restart_probe.h"
 #include "support/scripted_choosers.h"
+#include "core/start_geometry.h"
+#include "resize_probe.h"
 #include "stream_recorder.h"
 
 namespace {
@@ -44,8 +49,6 @@ constexpr double default_seconds = 60;
 constexpr int default_width = 1248;   // outer canvas, pixels: the start size on a 1920 x 1080 screen
 constexpr int default_height = 810;
 constexpr double bench_refresh_hz = 60;
-constexpr double start_width_of_screen = 0.65;   // start size = int(screen x these), see start_geometry
-constexpr double start_height_of_screen = 0.75;
 constexpr double kilobytes_per_megabyte = 1024;
 
 struct Options {
@@ -62,6 +65,7 @@ struct Options {
     bool fast = false;
     std::string views_log;
     int start = 0;  // 0: the folder alone, as on a first start
+    int resizes = 0;
     bool restarts = false;
     std::string restarts_log;
 };
@@ -82,7 +86,7 @@ struct BenchEnded {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] "
+                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
                  "[--restarts 1 [--restarts-log FILE]]\n",
                  why);
     std::exit(2);
@@ -118,6 +122,8 @@ std::optional<Options> parse(int argc, char** argv) {
             } else if (arg == "--start" && has_value) {
                 o.start = std::stoi(argv[++i]);
                 if (o.start < 1) return std::nullopt;
+            } else if (arg == "--resizes" && has_value) {
+                o.resizes = std::stoi(argv[++i]);
             } else if (arg == "--restarts" && has_value) {
                 o.restarts = std::stoi(argv[++i]) != 0;
             } else if (arg == "--restarts-log" && has_value) {
@@ -139,18 +145,21 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
-// The smallest screen whose start size (truncated) is exactly `outer` pixels; every whole size
-// is reached because the factor is below 1.
-int screen_for(int outer, double factor) {
-    int screen = static_cast<int>(outer / factor);
-    while (static_cast<int>(screen * factor) < outer) ++screen;
-    while (screen > 1 && static_cast<int>((screen - 1) * factor) >= outer) --screen;
+// The smallest screen whose start size is exactly `outer` pixels, by start-up's own rule; every
+// whole size is reached because the start size grows by less than a pixel a pixel.
+QSize screen_for(QSize outer) {
+    const auto start_size = [](QSize screen) {
+        const StartGeometry g = start_geometry(screen);
+        return QSize(g.width, g.height);
+    };
+    QSize screen = outer;
+    while (start_size(screen).width() < outer.width()) screen.rwidth() += 1;
+    while (start_size(screen).height() < outer.height()) screen.rheight() += 1;
     return screen;
 }
 
 ProcessControl bench_process_control(const Options& o) {
-    const QSize screen(screen_for(o.width, start_width_of_screen),
-                       screen_for(o.height, start_height_of_screen));
+    const QSize screen = screen_for(QSize(o.width, o.height));
     ProcessControl p;
     p.end_program = [](int status) { throw BenchEnded{status}; };
     p.fatal_message = [](const QString& title, const QString& text) {
@@ -257,8 +266,14 @@ int main(int argc, char** argv) {
         v.getoutofprogram = 1;
         v.outofimagescroll = 1;
     };
+    std::optional<ResizeProbe> resizes;
+    if (o.resizes > 0) {
+        resizes.emplace(v, o.resizes);
+        v.pump.before_pump = [&](long) { resizes->pumped(clock.now()); };
+    }
     v.probes.on_frame = [&](double slot, double now) {
         recorder.frame(slot, now);
+        if (resizes) resizes->frame(now);
         if (restarts) restarts->frame(now);
         stop_when_time_is_up(now);
     };
@@ -282,6 +297,7 @@ int main(int argc, char** argv) {
                  v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
                  o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
+    if (resizes) resizes->print(stdout);
     if (restarts) {
         restarts->print(stdout);
         if (!o.restarts_log.empty()) {

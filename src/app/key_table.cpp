@@ -4,6 +4,7 @@
 
 #include "core/scroll_engine.h"
 #include "core/viewer.h"
+#include "core/window_resize.h"
 #include "panel/controls.h"
 #include "panel/panel_show.h"
 #include "panel/size_modes.h"
@@ -13,8 +14,7 @@ namespace {
 
 constexpr KeyRow rows[] = {
     {Qt::Key_Space, "", skip_quater_canvas},
-    // Full screen is the viewer core's and not built yet: until it is, the key reaches its slot.
-    {0, "a", [](Viewer& v) { v.ops.full_screen2(); }},
+    {0, "a", full_screen2},
     {Qt::Key_Down, "", next2},
     {Qt::Key_Up, "", back2},
     {0, "f", next2},

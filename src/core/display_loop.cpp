@@ -9,6 +9,7 @@
 #include "core/sizing.h"
 #include "core/strip_composer.h"
 #include "core/viewer.h"
+#include "core/window_resize.h"
 
 // The numbers in the comments count the steps of a pass in the order they run, from 1 (the
 // canvas rebuild) to 21 (the final clamps).
@@ -161,7 +162,8 @@ bool build_view(Viewer& v) {
 }  // namespace
 
 void display_pass(Viewer& v) {
-    // 1. Canvas rebuild.
+    // 1. Canvas rebuild, once the window's size has come to rest.
+    settle_window_size(v);
     if (v.first_pass || v.fromreel == 1) {
         v.first_pass = false;
         v.ops.display_reel();

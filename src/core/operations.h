@@ -35,14 +35,14 @@ struct Operations {
     // The names of the files of a folder; nothing when it can't be listed.
     std::function<std::optional<QStringList>(const QString& folder)> list_files;
     // Control panel and steering
-    Operation callback, callback2, callback4, dispbuttons, w6button;
+    Operation callback, callback2, callback4, dispbuttons, w5button, w6button;
     Operation scbutton, renewbuttoncount1;
     Operation bind_keys;  // start-up: binds the key table on the window
+    Operation write_language_file;  // eng1jp0 into para_folder.txt; a failure is shown in a box
     // Panel commands whose owners live in other subsystems.
-    Operation full_screen, film_reel_on, rotateimage, helpon, ej, write_image, rewrite_image,
-        delete_image, sel_write_folder;
+    Operation film_reel_on, rotateimage, write_image, rewrite_image, delete_image, sel_write_folder;
     // Viewer core
-    Operation full_screen2, configure, display_reel;
+    Operation display_reel;
     std::function<void(int delta)> mouse_wheel;
     // Overlays
     Operation bindRisaizu, create_subwin;

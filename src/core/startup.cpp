@@ -11,16 +11,13 @@
 #include "core/start_geometry.h"
 #include "core/texts.h"
 #include "core/viewer.h"
+#include "core/window_layout.h"
+#include "core/window_resize.h"
 #include "platform/canvas.h"
 
 namespace {
 
 constexpr const char* splash_colour = "green";
-
-platform::Canvas* make_canvas(QWidget* parent, int width, int height) {
-    auto* c = new platform::Canvas(parent, width, height, QColor("black"));
-    return c;
-}
 
 }  // namespace
 
@@ -44,29 +41,10 @@ void make_window(Viewer& v) {
     v.canvas_width = g.width;
     v.canvas_height = g.height;
     v.canvas_width_initial = g.width;
-
-    v.canvas_zero = make_canvas(v.root, g.width, g.height);
-    platform::grid_place(v.root, v.canvas_zero, 0, 0);
-
-    v.canvas_ratio = g.canvas_ratio;
-    v.width_scale = g.width_scale;
     v.reel_list_l.clear();
     v.reel_list_r.clear();
-    v.canvas_height_top = g.canvas_height_top;
-    v.canvas_height_bot = g.canvas_height_bot;
-    v.reel_width = g.reel_width;
-
-    v.canvas_width_side = g.canvas_width_side;
-    v.canvas_width = g.canvas_width;
-    v.canvas_left = make_canvas(v.canvas_zero, g.canvas_width_side, g.height);
-    v.canvas = make_canvas(v.canvas_zero, g.canvas_width, g.height);
-    v.canvas_right = make_canvas(v.canvas_zero, g.canvas_width_side, g.height);
-    platform::grid_place(v.canvas_zero, v.canvas_left, 0, 0);
-    platform::grid_place(v.canvas_zero, v.canvas, 0, 1, 1, 5);
-    platform::grid_place(v.canvas_zero, v.canvas_right, 0, 6);
-
-    v.canvas_width2 = v.canvas_width / 2;
-    v.canvas_height2 = v.canvas_height / 2;
+    // The side canvases exist from the start, though the film reel is off (no squares yet).
+    lay_out_canvases(v, true);
 
     v.root->setWindowTitle(QString::fromUtf8(window_title));
     v.root->resize(g.width, g.height);
@@ -98,7 +76,7 @@ void bind_window(Viewer& v) {
     v.bindings->bind_close([&v] { v.ops.quitprogram(); });
     // The first outer canvas stays in the window's cell for the whole run, so it reports every
     // size change of the window.
-    v.bindings->bind_resize(v.canvas_zero, [&v](QSize) { v.ops.configure(); });
+    v.bindings->bind_resize(v.canvas_zero, [&v](QSize size) { configure(v, size); });
 }
 
 void startup(Viewer& v) {

@@ -20,6 +20,16 @@ enum class TextId : std::size_t {
     save_result_button, name_generation_failed, save_failed, renew_chooser_title,
     renew_question_title, renew_question, renew_replaces_other, renew_result,
     delete_chooser_title, delete_question_title,
+    // Help boxes. A _head and its _tail have the arrow of their button between them; the folder
+    // texts are followed by the folder's path; the guide's head by the home page address and
+    // its foot by the working directory.
+    help_quit, help_full, help_subwin, help_seq, help_shuffle, help_eng_jap, help_read_folder,
+    help_previous_head, help_previous_tail, help_scroll_up, help_stop, help_scroll_down,
+    help_next_head, help_next_tail, help_fast, help_size_2, help_size_3, help_size_4,
+    help_size_1, help_counter, help_slider, help_film_reel, help_rotate, help_select_image,
+    help_save, help_renew, help_see_delete, help_save_folder, help_guide_head, help_guide_foot,
+    // The box that says para_folder.txt could not be written: head, the file's path, foot.
+    language_not_saved_head, language_not_saved_foot,
     count_               // number of texts; keep last
 };
 
@@ -35,6 +45,8 @@ const TextPair* text_table();
 inline constexpr std::size_t text_count = static_cast<std::size_t>(TextId::count_);
 
 // Texts that are the same in both languages.
+// The home page address in the help guide: the program names no web site of its own.
+inline constexpr const char* home_page_address = "(none)";
 inline constexpr const char* window_title = "ZELVANE 3.0 by Mirrow";
 inline constexpr const char* folder_chooser_title = "Select folder";
 inline constexpr const char* splash_text =

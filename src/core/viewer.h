@@ -43,6 +43,13 @@ struct Probes {
     std::function<void(const QString& folder)> on_folder_listed;
 };
 
+// What the resize handler keeps for the display loop (window_resize).
+struct ResizeTracking {
+    double last_at = -1;        // clock seconds of the last size change handled; < 0: none yet
+    double awaited_until = -1;  // a full-screen switch waits for its size change until then
+    bool in_configure = false;  // the resize handler's own pump is running
+};
+
 // `clock` and `choosers` must outlive the viewer.
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
@@ -66,6 +73,7 @@ struct Viewer : viewer_state {
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;
+    ResizeTracking resize;
     // Start-up only: the start folder as listed while the splash shows; the first readfile
     // takes it up when the folder is unchanged, and drops it in any case.
     std::optional<KeptListing> start_listing;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/constants.h"
 #include "core/click_box.h"
 #include "core/texts.h"
 #include "core/viewer.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr const char* result_colour = "yellow";
-constexpr const char* result_tag = "renewed";
 
 enum class Renewal { done, declined, failed };
 
@@ -72,9 +72,9 @@ Renewal replace_file(Viewer& v, const QString& r, const QString& renewed, const 
 
 void show_renewed(Viewer& v, const imaging::Picture& written) {
     place_box(v, make_box_button(v, text(TextId::renew_result, v.eng1jp0), QString::fromUtf8(result_colour)),
-              v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center, QString::fromUtf8(result_tag));
+              v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center, QString::fromUtf8(renewed_tag));
     show_preview(v, written);
-    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(result_tag), QStringLiteral("savedimage")},
+    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(renewed_tag), QString::fromUtf8(saved_preview_tag)},
                    QuitDuringWait::immediate);
 }
 

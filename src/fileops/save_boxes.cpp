@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "core/click_box.h"
 #include "core/texts.h"
 #include "core/viewer.h"
@@ -63,12 +64,12 @@ int ask_save(Viewer& v) {
     place_at_centre(v,
                     make_box_button(v, text(TextId::save_question, v.eng1jp0), QString::fromUtf8(question_colour), 1,
                                     {question_width_chars}),
-                    0, "message1");
+                    0, save_question_tag);
     place_at_centre(v,
                     make_box_button(v, text(TextId::save_cancel, v.eng1jp0), QString::fromUtf8(question_colour), 2,
                                     {question_width_chars}),
-                    cancel_below_pixels, "message2");
-    return wait_for_click(v, question_wait_seconds, {QStringLiteral("message2"), QStringLiteral("message1")},
+                    cancel_below_pixels, cancel_question_tag);
+    return wait_for_click(v, question_wait_seconds, {QString::fromUtf8(cancel_question_tag), QString::fromUtf8(save_question_tag)},
                           QuitDuringWait::immediate);
 }
 
@@ -76,8 +77,8 @@ void name_generation_failed(Viewer& v) {
     place_at_centre(v,
                     make_box_button(v, text(TextId::name_generation_failed, v.eng1jp0),
                                     QString::fromUtf8(question_colour), 1, {name_failure_width_chars}),
-                    0, "message");
-    wait_for_click(v, box_wait_seconds, {QStringLiteral("message")}, QuitDuringWait::immediate);
+                    0, message_tag);
+    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag)}, QuitDuringWait::immediate);
 }
 
 void warning_message(Viewer& v) {
@@ -85,8 +86,8 @@ void warning_message(Viewer& v) {
     place_at_centre(v,
                     make_box_button(v, text(TextId::save_failed, v.eng1jp0), QString::fromUtf8(question_colour), 1,
                                     {width, warning_height_lines}),
-                    0, "warning");
-    wait_for_click(v, box_wait_seconds, {QStringLiteral("warning")});
+                    0, warning_tag);
+    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 }
 
 void show_save_result(Viewer& v, const QString& folder, const QString& base) {
@@ -106,6 +107,6 @@ void show_save_result(Viewer& v, const QString& folder, const QString& base) {
     button->setMaximumWidth(QWIDGETSIZE_MAX);  // at least 35 characters, stretched to the labels
     button->setParent(box);
     grid->addWidget(button, 3, 0, 1, 2);
-    place_at_centre(v, box, 0, "message");
-    wait_for_click(v, box_wait_seconds, {QStringLiteral("message"), QStringLiteral("savedimage")});
+    place_at_centre(v, box, 0, message_tag);
+    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag), QString::fromUtf8(saved_preview_tag)});
 }

@@ -1,5 +1,6 @@
 #include "fileops/save_flow.h"
 
+#include "core/constants.h"
 #include "core/viewer.h"
 #include "fileops/name_rule.h"
 #include "fileops/picture_as_shown.h"
@@ -39,7 +40,7 @@ std::optional<imaging::Picture> save_picture(Viewer& v, const Source& source, QS
 }  // namespace
 
 void write_image(Viewer& v) {
-    v.canvas->remove(QStringLiteral("message"));
+    v.canvas->remove(QString::fromUtf8(message_tag));
     const int kako_incr = v.incr;
     v.incr = 0;
     v.stall = 0;

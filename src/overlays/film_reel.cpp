@@ -2,21 +2,14 @@
 
 #include <QWidget>
 
-#include "core/canvas_split.h"
+#include "core/strip_position.h"
 #include "core/viewer.h"
+#include "core/window_layout.h"
 
 namespace {
 
-constexpr double reel_band_above = 0.3;  // of the canvas height
-constexpr double reel_band_below = 1.3;
 constexpr double square_from = 0.25, square_to = 0.75;  // of the strip width
 const QColor square_fill{"white"};
-
-platform::Canvas* make_canvas(QWidget* parent, int width, int height) {
-    auto* c = new platform::Canvas(parent, width, height, QColor("black"));
-    c->show();
-    return c;
-}
 
 platform::ItemId add_square(platform::Canvas* c, const std::vector<double>& box) {
     // The toolkit's default outline: one pixel of black.
@@ -51,28 +44,8 @@ void display_reel(Viewer& v) {
     v.area = 0;
     v.frame = nullptr;
 
-    const int w = v.canvas_width_initial;
-    const int h = v.canvas_height;
-    v.canvas_zero = make_canvas(v.root, w, h);
-    platform::grid_place(v.root, v.canvas_zero, 0, 0);
-    v.canvas_zero->raise();
-
-    v.canvas_ratio = static_cast<double>(w) / h;
-    v.width_scale = side_strip_share(w, h);
-    v.canvas_height_top = 0 - static_cast<int>(h * reel_band_above);
-    v.canvas_height_bot = static_cast<int>(h * reel_band_below);
-    v.reel_width = static_cast<int>(w * v.width_scale);
-    v.canvas_width = picture_canvas_width(w, h, v.film_reel_mode);
-
+    lay_out_canvases(v, v.film_reel_mode == 1);
     if (v.film_reel_mode == 1) {
-        v.canvas_width_side = static_cast<int>(w * v.width_scale);
-        v.canvas_left = make_canvas(v.canvas_zero, v.canvas_width_side, h);
-        v.canvas = make_canvas(v.canvas_zero, v.canvas_width, h);
-        v.canvas_right = make_canvas(v.canvas_zero, v.canvas_width_side, h);
-        platform::grid_place(v.canvas_zero, v.canvas_left, 0, 0);
-        platform::grid_place(v.canvas_zero, v.canvas, 0, 1, 1, 5);
-        platform::grid_place(v.canvas_zero, v.canvas_right, 0, 6);
-
         const double x0 = static_cast<int>(v.reel_width * square_from);
         const double x1 = static_cast<int>(v.reel_width * square_to);
         double y0 = static_cast<int>(v.reel_width * square_from) + v.canvas_height_top;
@@ -83,12 +56,18 @@ void display_reel(Viewer& v) {
             y0 += v.reel_width;
             y1 += v.reel_width;
         }
-    } else {
-        v.canvas = make_canvas(v.canvas_zero, w, h);
-        platform::grid_place(v.canvas_zero, v.canvas, 0, 1, 1, 5);
     }
-    v.canvas_width2 = v.canvas_width / 2;
-    v.canvas_height2 = v.canvas_height / 2;
+}
+
+void film_reel_on(Viewer& v) {
+    v.area_count1 = 0;  // the picture canvas changes width: the crop's rectangle no longer fits
+    v.film_reel_mode = 1 - v.film_reel_mode;
+    v.ops.dispbuttons();
+    if (v.renzokumode == 1) find_current_count1(v, 1);
+    v.count1disable = 1;
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+    v.fromreel = 1;
 }
 
 void reel_step(Viewer& v) {

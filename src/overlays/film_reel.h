@@ -7,6 +7,9 @@ struct Viewer;
 // their squares, from canvas_width_initial x canvas_height. Items of the old canvases are gone
 // afterwards (the panel is redrawn by its own rebuild).
 void display_reel(Viewer& v);
+// The Film Reel command: switches the reel, shows it on the panel's button, and asks the display
+// loop to rebuild the canvases and start the picture under the middle of the view afresh.
+void film_reel_on(Viewer& v);
 // One frame of the reel: every square moves by incr; squares that leave the band are recycled
 // at the other end, so their number never changes.
 void reel_step(Viewer& v);

@@ -16,4 +16,5 @@ void wire_overlays(Viewer& v) {
     o.rotateimage = [&v] { rotateimage(v); };
     o.display_reel = [&v] { display_reel(v); };
     o.reel_advance = [&v] { reel_step(v); };
+    o.film_reel_on = [&v] { film_reel_on(v); };
 }

@@ -5,7 +5,10 @@
 
 #include "core/texts.h"
 #include "core/viewer.h"
+#include "core/window_resize.h"
 #include "panel/controls.h"
+#include "panel/help.h"
+#include "panel/language.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_labels.h"
 #include "panel/panel_style.h"
@@ -68,7 +71,7 @@ const WidgetRow rows[] = {
      in_language<TextId::panel_see_delete>, save_folder_chosen, [](Viewer& v) { v.ops.delete_image(); }},
     {PanelWidget::button5, &viewer_state::button5, Kind::button, {22, 0}, 4,
      in_language<TextId::panel_full>, [](const Viewer& v) { return v.fullscreen == 1; },
-     [](Viewer& v) { v.ops.full_screen(); }},
+     full_screen},
     {PanelWidget::button4, &viewer_state::button4, Kind::button, {22, 1}, 3,
      [](const Viewer& v) { return v.arrow_up; }, nullptr, back},
     {PanelWidget::buttonp1, &viewer_state::buttonp1, Kind::label, {22, 2, 2, 1}, natural,
@@ -106,7 +109,7 @@ const WidgetRow rows[] = {
      [](const Viewer& v) { return v.mode == size_halfway; }, mode2},
     {PanelWidget::buttonej, &viewer_state::buttonej, Kind::button, {27, 0}, natural,
      in_language<TextId::panel_eng_jap>, [](const Viewer& v) { return v.eng1jp0 == 1; },
-     [](Viewer& v) { v.ops.ej(); }},
+     ej},
     {PanelWidget::buttona, &viewer_state::buttona, Kind::button, {27, 1}, 3,
      in_language<TextId::panel_fast>, [](const Viewer& v) { return v.toggletime == 1; }, fastscroll},
     {PanelWidget::mbutton3, &viewer_state::mbutton3, Kind::button, {27, 2}, 3,
@@ -114,7 +117,7 @@ const WidgetRow rows[] = {
      [](const Viewer& v) { return v.mode == size_canvas_width; }, mode3},
     {PanelWidget::buttonhp, &viewer_state::buttonhp, Kind::button, {28, 0}, natural,
      in_language<TextId::panel_help>, [](const Viewer& v) { return v.ghelp == 1; },
-     [](Viewer& v) { v.ops.helpon(); }},
+     helpon},
     {PanelWidget::buttonrotate, &viewer_state::buttonrotate, Kind::button, {28, 1, 2, 2}, 3,
      in_language<TextId::panel_rotate>, nullptr, [](Viewer& v) { v.ops.rotateimage(); }},
 };
@@ -159,4 +162,5 @@ void build_panel_widget(Viewer& v, PanelWidget widget) {
     QWidget* built = row->kind == Kind::label ? make_label(row->label(v), v.frame)
                                               : make_button(v, *row);
     put_in_cell(v, row->field, built, row->cell);
+    bind_help_hover(v, widget, built);
 }

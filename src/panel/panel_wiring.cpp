@@ -11,6 +11,7 @@ void wire_panel(Viewer& v) {
     o.callback2 = [&v] { callback2(v); };
     o.callback4 = [&v] { callback4(v); };
     o.dispbuttons = [&v] { dispbuttons(v); };
+    o.w5button = [&v] { refresh_widget(v, PanelWidget::button5); };
     o.w6button = [&v] { refresh_widget(v, PanelWidget::button6); };
     o.scbutton = [&v] { scbutton(v); };
     o.renewbuttoncount1 = [&v] { renewbuttoncount1(v); };

@@ -9,6 +9,7 @@
 
 #include "core/view_restart.h"
 #include "core/viewer.h"
+#include "panel/help.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_widgets.h"
 
@@ -74,6 +75,7 @@ void build_position_slider(Viewer& v) {
     slider->setRange(1, slider_top(v.count));
     slider->setValue(slider_value(v.count, v.count1));  // the slider keeps it inside the range
     put_in_cell(v, &viewer_state::buttons, slider, slider_cell);
+    bind_help_hover(v, PanelWidget::buttons, slider);
 }
 
 void scbutton(Viewer& v) {

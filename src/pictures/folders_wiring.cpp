@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
+#include "pictures/language_file.h"
 #include "pictures/picture_list.h"
 #include "pictures/picture_opener.h"
 #include "pictures/quit.h"
@@ -19,6 +20,7 @@ void wire_pictures(Viewer& v) {
                                 text(TextId::demo_folder_missing, v.eng1jp0) + v.filepath);
         end_program(v, 1);
     };
+    o.write_language_file = [&v] { save_language(v); };
     o.prepare_first_pictures = [&v] { prepare_first_pictures(v); };
     o.readfile = [&v] { readfile(v); };
     o.select_image = [&v] { select_image(v); };

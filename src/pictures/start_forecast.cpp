@@ -1,9 +1,9 @@
 #include "pictures/start_forecast.h"
 
-#include "core/canvas_split.h"
 #include "core/pass_step.h"
 #include "core/picture_positions.h"
 #include "core/viewer.h"
+#include "core/window_layout.h"
 #include "pictures/picture_list.h"
 #include "pictures/settings_files.h"
 
@@ -22,12 +22,11 @@ std::optional<int> first_opened_position(const Viewer& v, int count1, int count)
     return step.count1;
 }
 
-// The picture canvas width after the first pass's canvas rebuild. The rebuild splits the start
-// width and height again: into the same side strips and picture canvas that the window was
-// made with when the film reel is on, into one canvas of the whole start width when it is off.
-// So the width the window shows during the splash is not the one the first pass sizes for.
+// The picture canvas width after the first pass's canvas rebuild, which splits the start width
+// and height again by the state of the film reel: the width the window shows during the splash
+// (made with its side canvases) is not the one the first pass sizes for.
 int first_pass_canvas_width(const Viewer& v) {
-    return picture_canvas_width(v.canvas_width_initial, v.canvas_height, v.film_reel_mode);
+    return window_layout(v.canvas_width_initial, v.canvas_height, v.film_reel_mode == 1).canvas_width;
 }
 
 // Nothing is turned or cut before a first picture is shown; a viewer that has a rotation or a

@@ -109,5 +109,7 @@ private:
 void grid_place(QWidget* parent, QWidget* child, int row, int column, int row_span = 1,
                 int column_span = 1);
 void grid_weights(QWidget* parent, int row, int row_weight, int column, int column_weight);
+// The parent's border: its grid's cells lie this many pixels inside its edges.
+void grid_border(QWidget* parent, int pixels);
 
 }  // namespace platform

@@ -30,4 +30,8 @@ void grid_weights(QWidget* parent, int row, int row_weight, int column, int colu
     grid->setColumnStretch(column, column_weight);
 }
 
+void grid_border(QWidget* parent, int pixels) {
+    grid_of(parent)->setContentsMargins(pixels, pixels, pixels, pixels);
+}
+
 }  // namespace platform

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace e2e {
+
+namespace {
+constexpr Rgb kPanelPink{0xFF, 0xC0, 0xCB};
+constexpr int kPanelPinkTolerance = 12;  // the button face is flat; its border is a darker pink
+constexpr int kMinPinkArea = 60;         // pixels: a button face, not a stray anti-aliased pixel
+}  // namespace
 
 bool write_settings(const WorkDir& work, const Settings& settings) {
     if (settings.read_folder) {
@@ -40,6 +48,40 @@ bool wait_for_shot(const QString& window, int timeout_ms, const std::function<bo
             return shot && accept(*shot);
         },
         timeout_ms, kShotPollMs);
+}
+
+std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box) {
+    std::vector<char> seen(static_cast<std::size_t>(box.width() * box.height()), 0);
+    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left); };
+    const auto pink = [&](int x, int y) { return colour_near(shot.pixel(x, y), kPanelPink, kPanelPinkTolerance); };
+    std::vector<PixelBox> areas;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (seen[index(x, y)] || !pink(x, y)) continue;
+            PixelBox area{x, y, x, y};
+            int size = 0;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[index(x, y)] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                ++size;
+                area = {std::min(area.left, px), std::min(area.top, py), std::max(area.right, px),
+                        std::max(area.bottom, py)};
+                const std::pair<int, int> next[] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                for (const auto& [nx, ny] : next) {
+                    if (nx < box.left || nx > box.right || ny < box.top || ny > box.bottom) continue;
+                    if (seen[index(nx, ny)] || !pink(nx, ny)) continue;
+                    seen[index(nx, ny)] = 1;
+                    todo.push_back({nx, ny});
+                }
+            }
+            if (size >= kMinPinkArea) areas.push_back(area);
+        }
+    }
+    std::sort(areas.begin(), areas.end(),
+              [](const PixelBox& a, const PixelBox& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+    return areas;
 }
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace e2e {
 
@@ -46,5 +47,16 @@ std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work);
 // Screenshots of WINDOW, every kShotPollMs, until ACCEPT takes one; false when none did within
 // TIMEOUT_MS. A screenshot that fails counts as not taken.
 bool wait_for_shot(const QString& window, int timeout_ms, const std::function<bool(const QImage&)>& accept);
+
+// A box of screen pixels; its edges are inside it.
+struct PixelBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+// The pink areas inside BOX (the panel's buttons whose feature is on), each as its bounding box,
+// top to bottom and left to right.
+std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box);
 
 }  // namespace e2e

@@ -21,9 +21,6 @@ using namespace e2e;
 
 constexpr int kPanelOffset = 10;    // canvas pixels from the canvas's top-left corner
 constexpr int kColourTolerance = 40;
-constexpr int kPinkTolerance = 12;  // the button face is flat; its border is a darker pink
-constexpr Rgb kPink{0xFF, 0xC0, 0xCB};
-constexpr int kMinPinkArea = 60;    // pixels: a button face, not a stray anti-aliased pixel
 constexpr int kTextDarkMax = 100;   // every channel below this: label ink, not button shading
 constexpr int kFirstPictureTimeoutMs = 5000;  // from the window's appearance; the splash lasts 1.5 s
 constexpr int kSettleTimeoutMs = 3000;        // for a click or key to show on the screen
@@ -43,11 +40,7 @@ bool save_pictures(const WorkDir& work, const std::vector<std::pair<Rgb, int>>& 
     return true;
 }
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
+using Box = PixelBox;
 
 constexpr int kBelowPanelY = 300;  // a row of the window below the panel, inside picture 1
 
@@ -103,41 +96,6 @@ int picture_pixels_in(const QImage& shot, const Box& box, Rgb picture) {
     for (int y = box.top; y <= box.bottom; ++y)
         for (int x = box.left; x <= box.right; ++x) n += near(shot.pixel(x, y), picture);
     return n;
-}
-
-// The pink areas inside `box`, each as its bounding box, top to bottom and left to right.
-std::vector<Box> pink_areas(const QImage& shot, const Box& box) {
-    std::vector<char> seen(static_cast<std::size_t>(box.width() * box.height()), 0);
-    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left); };
-    const auto pink = [&](int x, int y) { return colour_near(shot.pixel(x, y), kPink, kPinkTolerance); };
-    std::vector<Box> areas;
-    for (int y = box.top; y <= box.bottom; ++y) {
-        for (int x = box.left; x <= box.right; ++x) {
-            if (seen[index(x, y)] || !pink(x, y)) continue;
-            Box area{x, y, x, y};
-            int size = 0;
-            std::vector<std::pair<int, int>> todo{{x, y}};
-            seen[index(x, y)] = 1;
-            while (!todo.empty()) {
-                const auto [px, py] = todo.back();
-                todo.pop_back();
-                ++size;
-                area = {std::min(area.left, px), std::min(area.top, py), std::max(area.right, px),
-                        std::max(area.bottom, py)};
-                const std::pair<int, int> next[] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-                for (const auto& [nx, ny] : next) {
-                    if (nx < box.left || nx > box.right || ny < box.top || ny > box.bottom) continue;
-                    if (seen[index(nx, ny)] || !pink(nx, ny)) continue;
-                    seen[index(nx, ny)] = 1;
-                    todo.push_back({nx, ny});
-                }
-            }
-            if (size >= kMinPinkArea) areas.push_back(area);
-        }
-    }
-    std::sort(areas.begin(), areas.end(),
-              [](const Box& a, const Box& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
-    return areas;
 }
 
 TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt) {

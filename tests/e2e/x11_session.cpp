@@ -242,6 +242,21 @@ bool request_close(const QString& window) {
     return press_key(window, QStringLiteral("alt+F4"));
 }
 
+bool move_pointer(const QString& window, int x, int y) {
+    return run_tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+                     QString::number(x), QString::number(y)},
+                    kInputTimeoutMs)
+        .has_value();
+}
+
+bool resize_window(const QString& window, int width, int height) {
+    return run_tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowsize"), window, QString::number(width), QString::number(height)},
+                    kInputTimeoutMs)
+        .has_value();
+}
+
 namespace {
 
 std::optional<QImage> screenshot(const QString& window) {

@@ -86,6 +86,11 @@ bool click(const QString& window, int x, int y, int button = 1);  // client-rela
 bool drag(const QString& window, int x0, int y0, int x1, int y1);
 // The window manager's close request (openbox's Alt+F4), as the title bar's close button sends.
 bool request_close(const QString& window);
+// The pointer moved onto a client-relative point, without a click. No point may be where the
+// pointer is already: a move to there generates nothing.
+bool move_pointer(const QString& window, int x, int y);
+// The window's client area resized through the window manager, as a drag of its corner does.
+bool resize_window(const QString& window, int width, int height);
 
 std::optional<QImage> screenshot_root();
 // The client area of WINDOW as it shows on the screen (child windows and anything lying over it

@@ -1,7 +1,10 @@
 #include "overlays/film_reel.h"
 
+#include <QAbstractButton>
+
 #include "core/startup.h"
-#include "viewer_fixture.h"
+#include "core/window_layout.h"
+#include "steering_fixture.h"
 
 class FilmReel : public ViewerFixture {
 protected:
@@ -69,4 +72,60 @@ TEST_F(FilmReel, SquaresRecycleAtTheBandsEnds) {
 
     rebuild(900, 600, 1);  // off and on again: the start positions
     EXPECT_EQ(square(0), (std::vector<double>{18, -162, 54, -126}));
+}
+
+// The reel on the stream: its switch, and the squares in the frames of a scroll.
+class FilmReelStream : public SteeringStream {
+protected:
+    // A panel button clicked as the user does.
+    void click(QWidget* button) {
+        ASSERT_NE(button, nullptr);
+        static_cast<QAbstractButton*>(button)->click();
+    }
+};
+
+TEST_F(FilmReelStream, TheSwitchNarrowsThePictureCanvasAndStartsThePictureInViewAfresh) {
+    start(4);
+    const WindowLayout with_reel = window_layout(208, 180, true);
+    EXPECT_EQ(shown_after(2, [this] { click(v->buttonreel); }), 2);
+    EXPECT_EQ(v->film_reel_mode, 1);
+    EXPECT_EQ(v->canvas_width, with_reel.canvas_width);
+    ASSERT_NE(v->canvas_left, nullptr);
+    EXPECT_EQ(v->canvas_left->item_count(), v->reel_list_l.size());
+    EXPECT_FALSE(v->reel_list_l.empty());
+    EXPECT_EQ(v->pic_in_img2, 1) << "a fresh strip";
+    EXPECT_EQ(v->img2.width(), with_reel.canvas_width);
+    EXPECT_NE(v->buttonreel->styleSheet().indexOf(QColor("pink").name()), -1);
+
+    EXPECT_EQ(shown_after(3, [this] { click(v->buttonreel); }), 3);
+    EXPECT_EQ(v->film_reel_mode, 0);
+    EXPECT_EQ(v->canvas_width, 208);
+    EXPECT_EQ(v->canvas_left, nullptr);
+    EXPECT_TRUE(v->reel_list_l.empty());
+}
+
+TEST_F(FilmReelStream, SquaresFollowTheScrollStepAloneNotTheWheelNorTheSpaceKey) {
+    start(4);
+    v->film_reel_mode = 1;  // the first pass rebuilds with the reel
+    v->incr = -2;
+    constexpr int frames = 12;
+    platform::ItemId square = 0;
+    double top_before = 0, view_before = 0, top_after = 0, view_after = 0;
+    shown_after(2, [&] {
+        // A square in the middle of the band, far from either end during these frames.
+        square = v->reel_list_l[v->reel_list_l.size() / 2];
+        top_before = v->canvas_left->coords(square)[1];
+        view_before = v->crop_height;
+        const long now = v->pump.pumps();
+        at_pump[now + 2] = [this] { v->ops.mouse_wheel(-120); };
+        at_pump[now + 5] = [this] { send_key(Qt::Key_Space, " "); };
+        at_pump[now + frames] = [&] {
+            top_after = v->canvas_left->coords(square).at(1);
+            view_after = v->crop_height;
+        };
+    }, frames_into_picture);
+    // Each frame moves before it pumps: the frames after the one that armed this.
+    EXPECT_EQ(top_after - top_before, frames * -2);
+    EXPECT_GT(view_after - view_before, frames * 2 + v->canvas_height2)
+        << "the wheel and the space key moved the picture further";
 }

@@ -28,13 +28,9 @@ struct NotBuilt {
 
 // The features not built yet, with the slots they leave empty and the keys and panel buttons
 // that reach those slots until they are built.
-const NotBuilt reel_switch{"switching the film reel", {"film_reel_on"}, {}, {"buttonreel"}};
-const NotBuilt full_screen{"full screen and window resize",
-                           {"full_screen", "full_screen2", "configure"}, {"a"}, {"button5"}};
-const NotBuilt help{"help mode", {"helpon"}, {}, {"buttonhp"}};
-const NotBuilt language_switch{"the language switch", {"ej"}, {}, {"buttonej"}};
-
-const NotBuilt* const not_built_yet[] = {&reel_switch, &full_screen, &help, &language_switch};
+// Every feature is built: the list is empty. One that gets a slot, key or button before it is
+// built goes on it.
+const std::vector<const NotBuilt*> not_built_yet{};
 
 using Names = std::map<std::string, std::string>;  // name -> feature
 
@@ -99,11 +95,12 @@ constexpr Slot operation_slots[] = {
     OPERATION(readfile), OPERATION(select_image), OPERATION(go_exception), OPERATION(directory3),
     OPERATION(gonextimage), OPERATION(gopreviousimage), OPERATION(gonextpicture), OPERATION(getout),
     OPERATION(quitprogram), OPERATION(callback), OPERATION(callback2), OPERATION(callback4),
-    OPERATION(dispbuttons), OPERATION(w6button), OPERATION(scbutton), OPERATION(renewbuttoncount1),
-    OPERATION(bind_keys), OPERATION(full_screen), OPERATION(film_reel_on), OPERATION(rotateimage),
-    OPERATION(helpon), OPERATION(ej), OPERATION(write_image), OPERATION(rewrite_image),
-    OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(full_screen2),
-    OPERATION(configure), OPERATION(display_reel), OPERATION(mouse_wheel), OPERATION(bindRisaizu),
+    OPERATION(dispbuttons), OPERATION(w5button), OPERATION(w6button), OPERATION(scbutton),
+    OPERATION(renewbuttoncount1),
+    OPERATION(bind_keys), OPERATION(write_language_file), OPERATION(film_reel_on),
+    OPERATION(rotateimage), OPERATION(write_image), OPERATION(rewrite_image),
+    OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(display_reel),
+    OPERATION(mouse_wheel), OPERATION(bindRisaizu),
     OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
     OPERATION(make_thumbnail), OPERATION(shuffle),
     OPERATION(list_files),

@@ -149,10 +149,7 @@ TEST_F(PanelShow, ColumnWidthsCountCharactersOfTheDefaultFont) {
 }
 
 TEST_F(PanelShow, AButtonWhoseCommandRebuildsItDoesNotCrash) {
-    v->ops.full_screen = [this] {
-        v->fullscreen = 1 - v->fullscreen;
-        refresh_widget(*v, PanelWidget::button5);
-    };
+    // " FULL " rebuilds itself to show the new state.
     for (int i = 0; i < 3; ++i) {
         const QPointer<QWidget> old = v->button5;
         post_click(old, old->rect().center());

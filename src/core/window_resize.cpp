@@ -1,0 +1,101 @@
+#include "core/constants.h"
+#include "core/window_resize.h"
+
+#include <QWidget>
+
+#include "core/strip_position.h"
+#include "core/viewer.h"
+
+namespace {
+
+// Border widths of the window and the picture canvas, pixels: none in full screen.
+constexpr int window_border_px = 1;
+
+// Pumps once, unless a size change is already being handled further up the call chain: that
+// pump delivers the rest, and a burst of size changes must not nest one pump per change.
+void pump_once_not_nested(Viewer& v) {
+    if (v.resize.in_configure) return;
+    v.resize.in_configure = true;
+    struct Reset {
+        Viewer& v;
+        ~Reset() { v.resize.in_configure = false; }
+    } reset{v};
+    v.pump.pump();
+}
+
+// Travelling down the list the loop's next step brings count1 back to the picture in view;
+// travelling up it takes one more, as the loop steps down.
+void seq_reposition(Viewer& v) {
+    if (v.incr <= 0) {
+        v.count1 -= 1;
+        if (v.count1 < 0) v.count1 = v.count - 1;
+    } else {
+        v.count1 += 1;
+        if (v.count1 > v.count) v.count1 = 0;
+        v.count1 += 1;
+        if (v.count1 > v.count) v.count1 = 0;
+    }
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+}
+
+void switch_full_screen(Viewer& v) {
+    v.canvas->remove(QString::fromLatin1(picture_tag));
+    v.canvas->remove(QString::fromLatin1(subwindow_tag));
+    v.configevent = 2;
+    if (v.fullscreen == 0) {
+        platform::grid_border(v.root, 0);
+        v.root->setWindowState(v.root->windowState() | Qt::WindowFullScreen);
+        v.fullscreen = 1;
+    } else {
+        platform::grid_border(v.root, window_border_px);
+        v.root->setWindowState(v.root->windowState() & ~Qt::WindowFullScreen);
+        v.fullscreen = 0;
+    }
+    if (v.display == 1) v.ops.w5button();
+    find_current_count1(v, 1);
+    v.count1disable = 1;
+    v.outofimagescroll = 1;
+    v.renzokuinit = 1;
+    v.area_count1 = 0;
+    // The window manager answers later; the next pass must not build the view at the old size.
+    v.resize.awaited_until = v.clock.now() + full_screen_resize_wait_seconds;
+}
+
+}  // namespace
+
+void configure(Viewer& v, QSize size) {
+    v.area_count1 = 0;
+    v.outofimagescroll = 1;
+    v.fromreel = 1;
+    v.canvas_width = size.width();
+    v.canvas_height = size.height();
+    v.canvas_width2 = v.canvas_width / 2;
+    v.canvas_height2 = v.canvas_height / 2;
+    v.canvas_width_initial = v.canvas_width;
+    v.resize.last_at = v.clock.now();
+    v.resize.awaited_until = -1;
+
+    if (v.renzokumode == 1 && v.configevent == 2) return;
+    if (v.renzokumode == 1 && v.configevent == 0) seq_reposition(v);
+    v.configevent = 1;
+    if (v.count1 < 0) v.count1 = 0;
+    pump_once_not_nested(v);
+}
+
+void full_screen(Viewer& v) { switch_full_screen(v); }
+
+void full_screen2(Viewer& v) { switch_full_screen(v); }
+
+void settle_window_size(Viewer& v) {
+    const double give_up = v.clock.now() + resize_settle_max_seconds;
+    for (;;) {
+        const double now = v.clock.now();
+        const bool changing =
+            v.resize.last_at >= 0 && now - v.resize.last_at < resize_quiet_seconds;
+        const bool awaited = now < v.resize.awaited_until;
+        if ((!changing && !awaited) || now >= give_up) return;
+        v.clock.wait_until(now + v.sleep_time);
+        v.pump.pump();
+    }
+}
