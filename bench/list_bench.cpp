@@ -76,7 +76,8 @@ void readfile_after_start_listing(benchmark::State& state) {
     QTemporaryDir settings;
     {
         QFile file(settings.filePath(QString::fromUtf8(folder_file_name)));
-        if (!file.open(QIODevice::WriteOnly)) std::fprintf(stderr, "list_bench: no settings file\n");
+        if (!file.open(QIODevice::WriteOnly))
+            std::fprintf(stderr, "list_bench: no settings file\n");
         file.write(folder.toUtf8());
     }
     platform::RealClock clock;

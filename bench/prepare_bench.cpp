@@ -46,7 +46,8 @@ void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Wa
                                              canvas.height, display_size_mode);
         std::optional<imaging::Picture> display = picture->resized(s.xsize, s.ysize);
         std::optional<imaging::Picture> fitted = picture->resized(s.fitted_width, s.fitted_height);
-        const QSize t = thumbnail_size(picture->width(), picture->height(), canvas.width, canvas.height);
+        const QSize t =
+            thumbnail_size(picture->width(), picture->height(), canvas.width, canvas.height);
         std::optional<imaging::Picture> thumbnail = picture->resized(t.width(), t.height());
         if (!display || !fitted || !thumbnail) {
             state.SkipWithError("can't be resized");
@@ -55,7 +56,8 @@ void prepare(benchmark::State& state, const QString& path, CanvasSize canvas, Wa
         benchmark::DoNotOptimize(display);
         benchmark::DoNotOptimize(fitted);
         benchmark::DoNotOptimize(thumbnail);
-        state.counters["megapixels"] = picture->width() * static_cast<double>(picture->height()) / 1e6;
+        state.counters["megapixels"] =
+            picture->width() * static_cast<double>(picture->height()) / 1e6;
     }
 }
 
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     const StartGeometry g = start_geometry(bench_screen);
     const CanvasSize canvas{g.canvas_width, g.height};
     for (const QString& file : listing->files) {
-        for (const auto& [name, way] : {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {
+        for (const auto& [name, way] :
+             {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {
             benchmark::RegisterBenchmark((name + file).toUtf8().constData(), prepare,
                                          dir + "/" + file, canvas, way)
                 ->Unit(benchmark::kMillisecond);

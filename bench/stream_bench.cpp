@@ -31,22 +31,22 @@
 
 #include "app/wiring.h"
 #include "core/display_loop.h"
+#include "core/start_geometry.h"
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "panel/controls.h"
 #include "panel/panel_show.h"
 #include "pictures/settings_files.h"
 #include "platform/clock.h"
-#include "restart_probe.h"
-#include "support/scripted_choosers.h"
-#include "core/start_geometry.h"
 #include "resize_probe.h"
+#include "restart_probe.h"
 #include "stream_recorder.h"
+#include "support/scripted_choosers.h"
 
 namespace {
 
 constexpr double default_seconds = 60;
-constexpr int default_width = 1248;   // outer canvas, pixels: the start size on a 1920 x 1080 screen
+constexpr int default_width = 1248;  // outer canvas, pixels: the start size on a 1920 x 1080 screen
 constexpr int default_height = 810;
 constexpr double bench_refresh_hz = 60;
 constexpr double kilobytes_per_megabyte = 1024;
@@ -84,11 +84,13 @@ struct BenchEnded {
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr,
-                 "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-                 "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
-                 "[--restarts 1 [--restarts-log FILE]]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
+        "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] "
+        "[--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
+        "[--restarts 1 [--restarts-log FILE]]\n",
+        why);
     std::exit(2);
 }
 
@@ -184,7 +186,8 @@ double current_rss_mb() {
         if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
         std::fclose(f);
     }
-    return pages_resident * (sysconf(_SC_PAGESIZE) / kilobytes_per_megabyte) / kilobytes_per_megabyte;
+    return pages_resident * (sysconf(_SC_PAGESIZE) / kilobytes_per_megabyte) /
+           kilobytes_per_megabyte;
 }
 
 double peak_rss_mb() {

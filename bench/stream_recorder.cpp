@@ -110,8 +110,8 @@ StreamFigures StreamRecorder::figures() const {
     }
     // A join is a normal frame period plus the time the new view took; more than one period
     // of that is a frame later than one period after its slot.
-    f.late_joins = static_cast<int>(std::count_if(join_gaps.begin(), join_gaps.end(),
-                                                  [&](double gap) { return gap > 2 * frame_period_; }));
+    f.late_joins = static_cast<int>(std::count_if(
+        join_gaps.begin(), join_gaps.end(), [&](double gap) { return gap > 2 * frame_period_; }));
     if (first_frame_ && splash_end_) f.start_ms = (*first_frame_ - *splash_end_) * ms_per_second;
     const std::size_t ends = std::min<std::size_t>(rss_joins_averaged, rss_mb.size());
     f.rss_first_joins_mb = mean_of(rss_mb, 0, ends);

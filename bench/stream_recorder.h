@@ -10,13 +10,13 @@ struct StreamFigures {
     int late_frames = 0;
     double max_gap_ms = 0;
     double p99_gap_ms = 0;
-    double p99_late_ms = 0;   // how far past its slot a frame left its wait
+    double p99_late_ms = 0;  // how far past its slot a frame left its wait
     double max_late_ms = 0;
     int joins = 0;
     double mean_join_ms = 0;
     double max_join_ms = 0;
-    int late_joins = 0;           // joins whose first frame came more than one period late
-    double start_ms = 0;          // from the end of the splash to the first frame
+    int late_joins = 0;             // joins whose first frame came more than one period late
+    double start_ms = 0;            // from the end of the splash to the first frame
     double rss_first_joins_mb = 0;  // resident memory at the first and the last joins, mean
     double rss_last_joins_mb = 0;
     // The same at every join of the first and of the last whole pass through the folder, so
@@ -73,8 +73,8 @@ private:
         std::optional<double> worst_late;  // seconds, the latest of its frames past its slot
     };
     std::vector<View> views_;
-    Histogram gaps_;                // seconds between consecutive frames
-    Histogram lateness_;            // seconds from each frame's slot to its leaving the wait
+    Histogram gaps_;      // seconds between consecutive frames
+    Histogram lateness_;  // seconds from each frame's slot to its leaving the wait
     std::optional<double> max_gap_;
     std::optional<double> max_lateness_;
 };

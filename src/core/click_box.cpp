@@ -28,8 +28,8 @@ void xto1(Viewer& v) { v.stall = 1; }
 
 void xto2(Viewer& v) { v.stall = 2; }
 
-QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
-                             int stall_value, BoxShape shape) {
+QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour, int stall_value,
+                             BoxShape shape) {
     // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
     auto* button =
         new QPushButton(lines_shown(text, shape.height_lines).replace(u'&', QStringLiteral("&&")));

@@ -37,7 +37,7 @@ struct Operations {
     // Control panel and steering
     Operation callback, callback2, callback4, dispbuttons, w5button, w6button;
     Operation scbutton, renewbuttoncount1;
-    Operation bind_keys;  // start-up: binds the key table on the window
+    Operation bind_keys;            // start-up: binds the key table on the window
     Operation write_language_file;  // eng1jp0 into para_folder.txt; a failure is shown in a box
     // Panel commands whose owners live in other subsystems.
     Operation film_reel_on, rotateimage, write_image, rewrite_image, delete_image, sel_write_folder;

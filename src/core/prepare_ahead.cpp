@@ -87,9 +87,8 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
     {
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
-        asked_.assign(in_order.begin(),
-                      in_order.begin() + static_cast<std::ptrdiff_t>(
-                                             std::min(in_order.size(), max_prepared)));
+        asked_.assign(in_order.begin(), in_order.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                               in_order.size(), max_prepared)));
         pending_.clear();
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
@@ -116,7 +115,8 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
     lock.unlock();
     // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
-    if (!(done.request == r) || imaging::file_identity(r.path) != done.identity) return std::nullopt;
+    if (!(done.request == r) || imaging::file_identity(r.path) != done.identity)
+        return std::nullopt;
     lock.lock();
     taken_ += 1;
     return std::move(done.picture);

@@ -92,7 +92,7 @@ private:
     std::condition_variable changed_;
     std::vector<PrepareRequest> asked_;    // the newest requests, in order
     std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
-    double pending_since_ = 0;  // clock seconds
+    double pending_since_ = 0;             // clock seconds
     std::optional<PrepareRequest> running_;
     std::vector<Done> done_;
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not

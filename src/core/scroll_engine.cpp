@@ -34,7 +34,8 @@ void move_picture(Viewer& v, bool it_was_wheel_mode) {
         v.canvas->move(v.can1, 0, v.incr);
         v.incr = v.wheel_incr;
     }
-    if (!it_was_wheel_mode && v.wheel_incr_enabled == 0) v.canvas->move(v.can1, 0, v.incr + v.wheel);
+    if (!it_was_wheel_mode && v.wheel_incr_enabled == 0)
+        v.canvas->move(v.can1, 0, v.incr + v.wheel);
     v.wheel = 0;
     if (v.film_reel_mode == 1) v.ops.reel_advance();
 }

@@ -46,23 +46,23 @@ void size_fitted(PictureSizes& s, int w, int h, int canvas_width, int canvas_hei
 void size_display(PictureSizes& s, int w, int h, int canvas_width, int mode) {
     const double cw = canvas_width;
     switch (mode) {
-        case size_natural:
-            s.ysize = side(h / s.width_ratio);
-            break;
-        case size_halfway:
-            if (cw >= w) {
-                s.xsize = side((cw + w) / 2);
-                s.ysize = side(h * (s.xsize / static_cast<double>(w)));
-            } else {
-                s.xsize = side(cw);
-                s.ysize = side(h * (cw / w));
-            }
-            break;
-        case size_canvas_width:
+    case size_natural:
+        s.ysize = side(h / s.width_ratio);
+        break;
+    case size_halfway:
+        if (cw >= w) {
+            s.xsize = side((cw + w) / 2);
+            s.ysize = side(h * (s.xsize / static_cast<double>(w)));
+        } else {
+            s.xsize = side(cw);
             s.ysize = side(h * (cw / w));
-            break;
-        default:
-            break;
+        }
+        break;
+    case size_canvas_width:
+        s.ysize = side(h * (cw / w));
+        break;
+    default:
+        break;
     }
 }
 

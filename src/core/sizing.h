@@ -15,9 +15,9 @@ struct PictureSizes {
     double width_ratio = 1;  // picture width / canvas width, at least 1
     int xsize = 1;           // display size, pixels
     int ysize = 1;
-    int fitted_width = 1;    // the whole picture inside the canvas, pixels
+    int fitted_width = 1;  // the whole picture inside the canvas, pixels
     int fitted_height = 1;
-    int fitted_left = 0;     // left offset that centres the fitted picture
+    int fitted_left = 0;  // left offset that centres the fitted picture
 };
 
 // The part computed before the thumbnail: width_ratio, xsize, the fitted size and its offset,

@@ -18,7 +18,7 @@ struct StartGeometry {
     double canvas_ratio = 0;  // W / H
     double width_scale = 0;   // side-canvas share of W
     int canvas_width_side = 0;
-    int canvas_width = 0;     // picture canvas
+    int canvas_width = 0;  // picture canvas
     int reel_width = 0;
     int canvas_height_top = 0;
     int canvas_height_bot = 0;

@@ -10,6 +10,6 @@ inline constexpr const char* icon_file_name = "mag3.ico";
 void startup(Viewer& v);
 
 // The parts of start-up, in their order, for tests that look at one of them.
-void make_window(Viewer& v);   // frame period, paths, window, canvases, title
-void show_splash(Viewer& v);   // the green box for splash_seconds
-void bind_window(Viewer& v);   // keys, wheel, close request, resize of the outer canvas
+void make_window(Viewer& v);  // frame period, paths, window, canvases, title
+void show_splash(Viewer& v);  // the green box for splash_seconds
+void bind_window(Viewer& v);  // keys, wheel, close request, resize of the outer canvas

@@ -73,8 +73,7 @@ std::optional<Strip> build_strip(const Strip& old, const imaging::Picture& pictu
     const int kept_top = course.step <= 0 ? 0 : slot;
 
     imaging::Picture strip = imaging::Picture::black(cw, slot + kept_height);
-    const int picture_top =
-        slot_top + (picture.height() < ch ? centred(ch, picture.height()) : 0);
+    const int picture_top = slot_top + (picture.height() < ch ? centred(ch, picture.height()) : 0);
     if (!strip.paste(*kept, 0, kept_top) ||
         !strip.paste(picture, centred(cw, picture.width()), picture_top))
         return std::nullopt;
@@ -101,7 +100,8 @@ bool compose_strip(Viewer& v) {
     old.kept_band = std::move(v.previous_img1);
     old.view_top = v.crop_height;
     const StripCourse course{v.incr, v.previous_incr, v.renzokuinit == 1};
-    std::optional<Strip> s = build_strip(old, v.resized_img1, course, v.canvas_width, v.canvas_height);
+    std::optional<Strip> s =
+        build_strip(old, v.resized_img1, course, v.canvas_width, v.canvas_height);
     if (!s) {
         v.img2 = std::move(old.image);
         v.previous_img1 = std::move(old.kept_band);

@@ -50,6 +50,7 @@ struct ThumbnailCacheRow {
 inline constexpr int www = 8;  // thumbnail cache rows
 inline constexpr int hhh = 4;  // cells per row (index, left, top, drawable)
 
+// clang-format off
 struct viewer_state {
     // --- Picture list and position -------------------------------------------------------
     QStringList name{"nonsense"};        // entries, 1-based; element 0 is the sentinel
@@ -246,3 +247,4 @@ struct viewer_state {
     int folder_renewed = 0;
     int configevent = 0;      // 0..2
 };
+// clang-format on

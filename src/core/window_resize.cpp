@@ -1,5 +1,5 @@
-#include "core/constants.h"
 #include "core/window_resize.h"
+#include "core/constants.h"
 
 #include <QWidget>
 

@@ -7,10 +7,13 @@ namespace {
 constexpr int suffix_code_points = 4;  // "__" and two characters
 constexpr int suffix_digits = 2;
 
-bool same_name(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same_name(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool any_base(const QStringList& bases, const QString& wanted) {
-    return std::any_of(bases.begin(), bases.end(), [&](const QString& b) { return same_name(b, wanted); });
+    return std::any_of(bases.begin(), bases.end(),
+                       [&](const QString& b) { return same_name(b, wanted); });
 }
 
 }  // namespace
@@ -44,7 +47,8 @@ std::optional<QString> new_base(const QString& source_name, const QStringList& f
     });
     if (!clash) return stem;
     for (int n = 0; n < number_suffixes; ++n) {
-        const QString candidate = stem + QStringLiteral("__") + QStringLiteral("%1").arg(n, suffix_digits, 10, QChar(u'0'));
+        const QString candidate = stem + QStringLiteral("__") +
+                                  QStringLiteral("%1").arg(n, suffix_digits, 10, QChar(u'0'));
         if (!any_base(bases, candidate)) return candidate;
     }
     return std::nullopt;

@@ -23,9 +23,11 @@ Source source_under_view(Viewer& v) {
 std::optional<imaging::Picture> open_as_shown(const Viewer& v, const Source& source) {
     if (source.entry.isEmpty()) return std::nullopt;
     std::optional<imaging::Picture> picture = imaging::Picture::open(source.path);
-    if (picture && v.rotatecount >= 1 && v.rotatecount <= max_quarter_turns && v.rotatecount1 == source.position)
+    if (picture && v.rotatecount >= 1 && v.rotatecount <= max_quarter_turns &&
+        v.rotatecount1 == source.position)
         picture = picture->turned(v.rotatecount);
     // No crop is 0, which is no position.
-    if (picture && v.area_count1 == source.position) picture = picture->cut(v.rx0, v.ry0, v.rx1, v.ry1);
+    if (picture && v.area_count1 == source.position)
+        picture = picture->cut(v.rx0, v.ry0, v.rx1, v.ry1);
     return picture;
 }

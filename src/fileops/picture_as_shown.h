@@ -9,8 +9,8 @@
 struct Viewer;
 
 struct Source {
-    int position = 0;   // count1x: its position in the list
-    QString entry;      // its entry in the present order (a full path or a name in the read folder)
+    int position = 0;  // count1x: its position in the list
+    QString entry;     // its entry in the present order (a full path or a name in the read folder)
     QString path;
     QString file_name;  // without folder
 };

@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "core/constants.h"
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/viewer.h"
 
 namespace {
@@ -34,7 +34,8 @@ void show_preview(Viewer& v, const imaging::Picture& written) {
     auto* label = new QLabel;
     label->setPixmap(QPixmap::fromImage(*image));
     label->setMargin(preview_border);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(QColor(QString::fromUtf8(border_colour)).name()));
-    place_box(v, label, v.canvas_width / 2.0, v.canvas_height / 2.0 - above_centre_pixels, platform::Anchor::South,
-              QString::fromUtf8(saved_preview_tag));
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }")
+                             .arg(QColor(QString::fromUtf8(border_colour)).name()));
+    place_box(v, label, v.canvas_width / 2.0, v.canvas_height / 2.0 - above_centre_pixels,
+              platform::Anchor::South, QString::fromUtf8(saved_preview_tag));
 }

@@ -1,14 +1,14 @@
 #include "fileops/renew_flow.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "core/constants.h"
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/texts.h"
 #include "core/viewer.h"
 #include "fileops/name_rule.h"
@@ -40,9 +40,11 @@ bool exists(const QString& path) {
 bool same_file(const QString& a, const QString& b) {
     if (a == b) return true;
     if (a.compare(b, Qt::CaseInsensitive) != 0) return false;
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool remove_file(const QString& path) {
@@ -50,13 +52,17 @@ bool remove_file(const QString& path) {
 }
 
 // Puts the picture's file at `renewed` and takes R away.
-Renewal replace_file(Viewer& v, const QString& r, const QString& renewed, const imaging::Picture& picture) {
+Renewal replace_file(Viewer& v, const QString& r, const QString& renewed,
+                     const imaging::Picture& picture) {
     const std::optional<QByteArray> bytes = picture.encoded(renewed);
     if (!bytes) return Renewal::failed;
-    if (same_file(r, renewed)) return write_file_safely(renewed, *bytes, Replace::in_one_step) ? Renewal::done : Renewal::failed;
+    if (same_file(r, renewed))
+        return write_file_safely(renewed, *bytes, Replace::in_one_step) ? Renewal::done
+                                                                        : Renewal::failed;
 
     if (exists(renewed)) {
-        const QString question = text(TextId::renew_replaces_other, v.eng1jp0).arg(QFileInfo(renewed).fileName());
+        const QString question =
+            text(TextId::renew_replaces_other, v.eng1jp0).arg(QFileInfo(renewed).fileName());
         if (!v.choosers.ask_yes_no(v.root, text(TextId::renew_question_title, v.eng1jp0), question))
             return Renewal::declined;
         if (!write_file_safely(renewed, *bytes, Replace::in_one_step)) return Renewal::failed;
@@ -71,18 +77,22 @@ Renewal replace_file(Viewer& v, const QString& r, const QString& renewed, const 
 }
 
 void show_renewed(Viewer& v, const imaging::Picture& written) {
-    place_box(v, make_box_button(v, text(TextId::renew_result, v.eng1jp0), QString::fromUtf8(result_colour)),
-              v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center, QString::fromUtf8(renewed_tag));
+    place_box(
+        v,
+        make_box_button(v, text(TextId::renew_result, v.eng1jp0), QString::fromUtf8(result_colour)),
+        v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center,
+        QString::fromUtf8(renewed_tag));
     show_preview(v, written);
-    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(renewed_tag), QString::fromUtf8(saved_preview_tag)},
+    wait_for_click(v, box_wait_seconds,
+                   {QString::fromUtf8(renewed_tag), QString::fromUtf8(saved_preview_tag)},
                    QuitDuringWait::immediate);
 }
 
 }  // namespace
 
 void rewrite_image(Viewer& v) {
-    const std::optional<QString> r =
-        v.choosers.choose_file(v.root, text(TextId::renew_chooser_title, v.eng1jp0), v.write_folder_path);
+    const std::optional<QString> r = v.choosers.choose_file(
+        v.root, text(TextId::renew_chooser_title, v.eng1jp0), v.write_folder_path);
     if (!r) return;
     if (!v.choosers.ask_yes_no(v.root, text(TextId::renew_question_title, v.eng1jp0),
                                text(TextId::renew_question, v.eng1jp0)))

@@ -1,14 +1,14 @@
 #include "fileops/safe_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,8 +25,10 @@ bool fail(QString* why, const QString& what, int error) {
 // named without the target's name so that a long target name can't make it too long.
 int create_temporary(const QByteArray& folder, QByteArray* name) {
     for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        *name = folder + "/.saving-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode);
+        *name = folder + "/.saving-" +
+                QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+        const int fd =
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -60,7 +62,9 @@ void sync_folder(const QByteArray& folder) {
 }  // namespace
 
 bool take_name_without_replacing(const QByteArray& from, const QByteArray& to, NoReplaceStep step) {
-    if (step == NoReplaceStep::rename) return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    if (step == NoReplaceStep::rename)
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                           RENAME_NOREPLACE) == 0;
     if (::link(from.constData(), to.constData()) != 0) return false;
     // The file has its name; a temporary name that won't go is only a second name for it.
     ::unlink(from.constData());
@@ -73,7 +77,8 @@ bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mod
 
     struct stat old {};
     const bool replacing = mode == Replace::in_one_step && ::stat(target.constData(), &old) == 0;
-    if (mode == Replace::never && ::access(target.constData(), F_OK) == 0) return fail(why, QStringLiteral("the file exists"), EEXIST);
+    if (mode == Replace::never && ::access(target.constData(), F_OK) == 0)
+        return fail(why, QStringLiteral("the file exists"), EEXIST);
 
     QByteArray temporary;
     const int fd = create_temporary(folder, &temporary);
@@ -83,7 +88,8 @@ bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mod
         ::unlink(temporary.constData());
         return fail(why, what, error);
     };
-    if (!write_all(fd, bytes) || (replacing && ::fchmod(fd, old.st_mode & permission_bits) != 0) || ::fsync(fd) != 0) {
+    if (!write_all(fd, bytes) || (replacing && ::fchmod(fd, old.st_mode & permission_bits) != 0) ||
+        ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -93,7 +99,8 @@ bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mod
     if (::close(fd) != 0) return give_up(QStringLiteral("can't write the file"));
 
     if (mode == Replace::in_one_step) {
-        if (::rename(temporary.constData(), target.constData()) != 0) return give_up(QStringLiteral("can't replace the file"));
+        if (::rename(temporary.constData(), target.constData()) != 0)
+            return give_up(QStringLiteral("can't replace the file"));
     } else if (!take_name_without_replacing(temporary, target, NoReplaceStep::rename)) {
         // File systems without the flag refuse it as unknown; a hard link doesn't replace either.
         if ((errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) ||

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/constants.h"
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/texts.h"
 #include "core/viewer.h"
 
@@ -31,21 +31,24 @@ double centre_x(const Viewer& v) { return v.canvas_width / 2.0; }
 double centre_y(const Viewer& v) { return v.canvas_height / 2.0; }
 
 void place_at_centre(Viewer& v, QWidget* box, double below, const char* tag) {
-    place_box(v, box, centre_x(v), centre_y(v) + below, platform::Anchor::Center, QString::fromUtf8(tag));
+    place_box(v, box, centre_x(v), centre_y(v) + below, platform::Anchor::Center,
+              QString::fromUtf8(tag));
 }
 
 QString last_code_points(const QList<uint>& code_points, qsizetype n) {
     const qsizetype from = std::max<qsizetype>(0, code_points.size() - n);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.constData() + from), code_points.size() - from);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.constData() + from),
+                             code_points.size() - from);
 }
 
 QLabel* result_label(const QString& text, int width_chars, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(message_font());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; padding: 0 %2px; }")
-                             .arg(QColor(QString::fromUtf8(label_colour)).name())
-                             .arg(label_side_pixels));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; color: black; padding: 0 %2px; }")
+            .arg(QColor(QString::fromUtf8(label_colour)).name())
+            .arg(label_side_pixels));
     label->setMinimumWidth(box_chars_width(width_chars) + 2 * label_side_pixels);
     return label;
 }
@@ -62,31 +65,36 @@ QString result_text(const QString& text) {
 
 int ask_save(Viewer& v) {
     place_at_centre(v,
-                    make_box_button(v, text(TextId::save_question, v.eng1jp0), QString::fromUtf8(question_colour), 1,
-                                    {question_width_chars}),
+                    make_box_button(v, text(TextId::save_question, v.eng1jp0),
+                                    QString::fromUtf8(question_colour), 1, {question_width_chars}),
                     0, save_question_tag);
     place_at_centre(v,
-                    make_box_button(v, text(TextId::save_cancel, v.eng1jp0), QString::fromUtf8(question_colour), 2,
-                                    {question_width_chars}),
+                    make_box_button(v, text(TextId::save_cancel, v.eng1jp0),
+                                    QString::fromUtf8(question_colour), 2, {question_width_chars}),
                     cancel_below_pixels, cancel_question_tag);
-    return wait_for_click(v, question_wait_seconds, {QString::fromUtf8(cancel_question_tag), QString::fromUtf8(save_question_tag)},
-                          QuitDuringWait::immediate);
+    return wait_for_click(
+        v, question_wait_seconds,
+        {QString::fromUtf8(cancel_question_tag), QString::fromUtf8(save_question_tag)},
+        QuitDuringWait::immediate);
 }
 
 void name_generation_failed(Viewer& v) {
-    place_at_centre(v,
-                    make_box_button(v, text(TextId::name_generation_failed, v.eng1jp0),
-                                    QString::fromUtf8(question_colour), 1, {name_failure_width_chars}),
-                    0, message_tag);
-    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag)}, QuitDuringWait::immediate);
+    place_at_centre(
+        v,
+        make_box_button(v, text(TextId::name_generation_failed, v.eng1jp0),
+                        QString::fromUtf8(question_colour), 1, {name_failure_width_chars}),
+        0, message_tag);
+    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag)},
+                   QuitDuringWait::immediate);
 }
 
 void warning_message(Viewer& v) {
     const int width = v.eng1jp0 == 0 ? warning_width_chars_japanese : warning_width_chars_english;
-    place_at_centre(v,
-                    make_box_button(v, text(TextId::save_failed, v.eng1jp0), QString::fromUtf8(question_colour), 1,
-                                    {width, warning_height_lines}),
-                    0, warning_tag);
+    place_at_centre(
+        v,
+        make_box_button(v, text(TextId::save_failed, v.eng1jp0), QString::fromUtf8(question_colour),
+                        1, {width, warning_height_lines}),
+        0, warning_tag);
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 }
 
@@ -97,9 +105,11 @@ void show_save_result(Viewer& v, const QString& folder, const QString& base) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    grid->addWidget(result_label(text(TextId::save_result_folder, v.eng1jp0), result_caption_chars, box), 1, 0);
+    grid->addWidget(
+        result_label(text(TextId::save_result_folder, v.eng1jp0), result_caption_chars, box), 1, 0);
     grid->addWidget(result_label(result_text(folder), result_text_chars, box), 1, 1);
-    grid->addWidget(result_label(text(TextId::save_result_file, v.eng1jp0), result_caption_chars, box), 2, 0);
+    grid->addWidget(
+        result_label(text(TextId::save_result_file, v.eng1jp0), result_caption_chars, box), 2, 0);
     grid->addWidget(result_label(result_text(base), result_text_chars, box), 2, 1);
     QPushButton* button = make_box_button(v, text(TextId::save_result_button, v.eng1jp0),
                                           QString::fromUtf8(result_button_colour), 1,
@@ -108,5 +118,6 @@ void show_save_result(Viewer& v, const QString& folder, const QString& base) {
     button->setParent(box);
     grid->addWidget(button, 3, 0, 1, 2);
     place_at_centre(v, box, 0, message_tag);
-    wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag), QString::fromUtf8(saved_preview_tag)});
+    wait_for_click(v, box_wait_seconds,
+                   {QString::fromUtf8(message_tag), QString::fromUtf8(saved_preview_tag)});
 }

@@ -16,7 +16,8 @@ constexpr int cancelled = 2;  // stall after the cancel box
 // Writes the picture as shown into the save folder; the written picture, or nothing after the
 // failure box was shown.
 std::optional<imaging::Picture> save_picture(Viewer& v, const Source& source, QString* base) {
-    const std::optional<QStringList> files = v.ops.list_files ? v.ops.list_files(v.write_folder_path) : std::nullopt;
+    const std::optional<QStringList> files =
+        v.ops.list_files ? v.ops.list_files(v.write_folder_path) : std::nullopt;
     if (!files) {
         warning_message(v);
         return std::nullopt;

@@ -33,26 +33,29 @@ constexpr quint32 alpha_bit_fields = 6;
 // files are left to Qt.
 bool rows_missing(QFile& file) {
     const QByteArray head = file.read(headers_bytes);
-    if (head.size() < headers_bytes || qFromLittleEndian<quint32>(head.constData() + info_size_at) < info_header_bytes) {
+    if (head.size() < headers_bytes ||
+        qFromLittleEndian<quint32>(head.constData() + info_size_at) < info_header_bytes) {
         return false;
     }
     const quint32 compression = qFromLittleEndian<quint32>(head.constData() + compression_at);
-    if (compression != uncompressed && compression != bit_fields && compression != alpha_bit_fields) {
+    if (compression != uncompressed && compression != bit_fields &&
+        compression != alpha_bit_fields) {
         return false;
     }
-    const std::int64_t width = std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + width_at)});
-    const std::int64_t height = std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + height_at)});
+    const std::int64_t width =
+        std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + width_at)});
+    const std::int64_t height =
+        std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + height_at)});
     const std::int64_t bit_count = qFromLittleEndian<quint16>(head.constData() + bit_count_at);
     const std::int64_t row_bytes = (bit_count * width + 31) / 32 * 4;  // rows padded to 4 bytes
-    const std::int64_t pixel_offset = qFromLittleEndian<quint32>(head.constData() + pixel_offset_at);
+    const std::int64_t pixel_offset =
+        qFromLittleEndian<quint32>(head.constData() + pixel_offset_at);
     return pixel_offset + row_bytes * height > file.size();
 }
 
 }  // namespace
 
-bool is_bmp(QIODevice& device) {
-    return device.peek(bmp_magic.size()) == bmp_magic;
-}
+bool is_bmp(QIODevice& device) { return device.peek(bmp_magic.size()) == bmp_magic; }
 
 std::optional<Picture> open_bmp(const QString& path, QString* why) {
     init_image_library();  // raises Qt's allocation limit to the pixel limit

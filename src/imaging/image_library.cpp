@@ -22,14 +22,14 @@ constexpr const char* all_loaders_class = "VipsForeignLoad";
 
 // Base classes: unblocking one opens its file, buffer and source variants.
 constexpr std::array allowed_loader_families{
-    "VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadSpng", "VipsForeignLoadNsgif",
+    "VipsForeignLoadJpeg", "VipsForeignLoadPng",  "VipsForeignLoadSpng", "VipsForeignLoadNsgif",
     "VipsForeignLoadWebp", "VipsForeignLoadTiff", "VipsForeignLoadHeif",
     "VipsForeignLoadJxl",  // marked untrusted by libvips 8.14, wanted all the same
 };
 
 // What vips_foreign_find_load() names for a file (it also names blocked loaders).
 constexpr std::array allowed_file_loaders{
-    "VipsForeignLoadJpegFile", "VipsForeignLoadPngFile",  "VipsForeignLoadSpngFile",
+    "VipsForeignLoadJpegFile",  "VipsForeignLoadPngFile",  "VipsForeignLoadSpngFile",
     "VipsForeignLoadNsgifFile", "VipsForeignLoadWebpFile", "VipsForeignLoadTiffFile",
     "VipsForeignLoadHeifFile",  "VipsForeignLoadJxlFile",
 };

@@ -190,8 +190,9 @@ bool Picture::paste(const Picture& other, int x, int y, QString* why) {
     }
     const std::size_t span = static_cast<std::size_t>(end_x - first_x) * bytes_per_pixel;
     for (std::int64_t row_y = first_y; row_y < end_y; ++row_y) {
-        std::uint8_t* target = pixels_->data.get() +
-                               (static_cast<std::size_t>(row_y) * width() + first_x) * bytes_per_pixel;
+        std::uint8_t* target =
+            pixels_->data.get() +
+            (static_cast<std::size_t>(row_y) * width() + first_x) * bytes_per_pixel;
         const std::uint8_t* from = source.row(static_cast<int>(row_y - y)) +
                                    static_cast<std::size_t>(first_x - x) * bytes_per_pixel;
         std::memcpy(target, from, span);
@@ -220,12 +221,22 @@ std::optional<Picture> Picture::turned(int quarter_turns_clockwise, QString* why
             int out_x = 0;
             int out_y = 0;
             switch (turns) {
-            case 1: out_x = h - 1 - y; out_y = x; break;
-            case 2: out_x = w - 1 - x; out_y = h - 1 - y; break;
-            default: out_x = y; out_y = w - 1 - x; break;
+            case 1:
+                out_x = h - 1 - y;
+                out_y = x;
+                break;
+            case 2:
+                out_x = w - 1 - x;
+                out_y = h - 1 - y;
+                break;
+            default:
+                out_x = y;
+                out_y = w - 1 - x;
+                break;
             }
-            std::memcpy(out.get() + (static_cast<std::size_t>(out_y) * out_width + out_x) * bytes_per_pixel,
-                        from + static_cast<std::size_t>(x) * bytes_per_pixel, bytes_per_pixel);
+            std::memcpy(
+                out.get() + (static_cast<std::size_t>(out_y) * out_width + out_x) * bytes_per_pixel,
+                from + static_cast<std::size_t>(x) * bytes_per_pixel, bytes_per_pixel);
         }
     }
     return Picture(out_width, out_height, std::move(out));
@@ -259,9 +270,8 @@ std::optional<QImage> Picture::to_paint_image(QString* why) const {
     const auto release = [](void* kept) { delete static_cast<std::shared_ptr<Pixels>*>(kept); };
     // On const data the image never writes: a non-const access makes it copy first.
     const uchar* pixels = pixels_->data.get();
-    return QImage(pixels, width(), height(),
-                  static_cast<qsizetype>(width()) * bytes_per_pixel, QImage::Format_RGB888,
-                  release, keep);
+    return QImage(pixels, width(), height(), static_cast<qsizetype>(width()) * bytes_per_pixel,
+                  QImage::Format_RGB888, release, keep);
 }
 
 Picture Picture::from_qimage(const QImage& image) {
@@ -280,7 +290,8 @@ Picture Picture::from_qimage(const QImage& image) {
         const uchar* from = rgba.constScanLine(y);
         std::uint8_t* target = out.get() + static_cast<std::size_t>(y) * w * bytes_per_pixel;
         for (int x = 0; x < w; ++x) {
-            std::memcpy(target + static_cast<std::size_t>(x) * bytes_per_pixel, from + x * 4, bytes_per_pixel);
+            std::memcpy(target + static_cast<std::size_t>(x) * bytes_per_pixel, from + x * 4,
+                        bytes_per_pixel);
         }
     }
     return Picture(w, h, std::move(out));

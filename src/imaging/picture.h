@@ -51,7 +51,8 @@ public:
     // for (each way) is made from that one. A damaged file fails here as in open(), and so does
     // a file that changes while it is read. BMP files are opened as by open() followed by
     // prepare_resized() for each size.
-    using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height, const void* context);
+    using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height,
+                                            const void* context);
     static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
                                                  const void* context, QString* why = nullptr);
 
@@ -104,7 +105,8 @@ public:
     // The file's bytes in the format that the file name's extension names (jpg/jpeg, png, webp,
     // tif/tiff, bmp, gif; any letter case), with that encoder's default options. Nothing for
     // another extension or none.
-    [[nodiscard]] std::optional<QByteArray> encoded(const QString& file_name, QString* why = nullptr) const;
+    [[nodiscard]] std::optional<QByteArray> encoded(const QString& file_name,
+                                                    QString* why = nullptr) const;
     // Saves encoded(path) at `path`. A failed save leaves whatever the path held as it was.
     [[nodiscard]] bool save(const QString& path, QString* why = nullptr) const;
 

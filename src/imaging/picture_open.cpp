@@ -40,7 +40,8 @@ vips::VImage to_rgb8(vips::VImage image) {
         take_library_error();
     }
     if (image.format() != VIPS_FORMAT_UCHAR) {
-        const bool wide = image.format() == VIPS_FORMAT_USHORT || image.format() == VIPS_FORMAT_SHORT;
+        const bool wide =
+            image.format() == VIPS_FORMAT_USHORT || image.format() == VIPS_FORMAT_SHORT;
         image = image.cast(VIPS_FORMAT_UCHAR, vips::VImage::option()->set("shift", wide));
     }
     if (image.bands() < 3) {
@@ -63,8 +64,10 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
                                  ->set("out", &image)
                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
                                  ->set("fail_on", VIPS_FAIL_ON_ERROR);
-    if (reduce && std::strcmp(reduce, "shrink") == 0) options->set(reduce, static_cast<int>(reduce_by));
-    else if (reduce) options->set(reduce, reduce_by);
+    if (reduce && std::strcmp(reduce, "shrink") == 0)
+        options->set(reduce, static_cast<int>(reduce_by));
+    else if (reduce)
+        options->set(reduce, reduce_by);
     vips::VImage::call(loader.c_str(), options);
     return image;
 }
@@ -218,25 +221,25 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
                                                const void* context, QString* why) {
     if (!sizes_for) return open_for(path, why, nullptr);
     std::vector<QSize> sizes;
-    const ViewMaker view{
-        [&](QSize stored) {
-            sizes = sizes_for(stored.width(), stored.height(), context);
-            return largest(sizes);
-        },
-        [&](QSize stored, const Picture& decoded, const FileIdentity& identity,
-            QString* failure) -> std::optional<Picture> {
-            std::optional<std::vector<Picture>> prepared = resizes_of(decoded, sizes, failure);
-            if (!prepared) return std::nullopt;
-            return PixelAccess::undecoded(stored.width(), stored.height(), path, identity,
-                                          std::move(*prepared));
-        },
-        [&](const Picture& full, QString* failure) -> std::optional<Picture> {
-            Picture picture = full;
-            for (const QSize& size : sizes)
-                if (!picture.prepare_resized(size.width(), size.height(), failure))
-                    return std::nullopt;
-            return picture;
-        }};
+    const ViewMaker view{[&](QSize stored) {
+                             sizes = sizes_for(stored.width(), stored.height(), context);
+                             return largest(sizes);
+                         },
+                         [&](QSize stored, const Picture& decoded, const FileIdentity& identity,
+                             QString* failure) -> std::optional<Picture> {
+                             std::optional<std::vector<Picture>> prepared =
+                                 resizes_of(decoded, sizes, failure);
+                             if (!prepared) return std::nullopt;
+                             return PixelAccess::undecoded(stored.width(), stored.height(), path,
+                                                           identity, std::move(*prepared));
+                         },
+                         [&](const Picture& full, QString* failure) -> std::optional<Picture> {
+                             Picture picture = full;
+                             for (const QSize& size : sizes)
+                                 if (!picture.prepare_resized(size.width(), size.height(), failure))
+                                     return std::nullopt;
+                             return picture;
+                         }};
     return open_for(path, why, &view);
 }
 

@@ -17,7 +17,8 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
         image = image.crop(0, 0, std::min(width, image.width()), std::min(height, image.height()));
     }
     if (image.width() < width || image.height() < height) {
-        image = image.embed(0, 0, width, height, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        image = image.embed(0, 0, width, height,
+                            vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
     }
     return image;
 }

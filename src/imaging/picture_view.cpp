@@ -12,9 +12,7 @@ namespace imaging {
 namespace {
 
 // The turned picture's size; a quarter turn either way exchanges width and height.
-QSize turned_size(QSize stored, int turns) {
-    return turns % 2 == 1 ? stored.transposed() : stored;
-}
+QSize turned_size(QSize stored, int turns) { return turns % 2 == 1 ? stored.transposed() : stored; }
 
 int normal_turns(int quarter_turns_clockwise) { return ((quarter_turns_clockwise % 4) + 4) % 4; }
 
@@ -86,10 +84,14 @@ QRect stored_box(const QRect& box, int turns, QSize stored) {
     const int r = box.left() + box.width(), b = box.top() + box.height();
     const int w = stored.width(), h = stored.height();
     switch (turns) {
-    case 1: return QRect(t, h - r, b - t, r - l);
-    case 2: return QRect(w - r, h - b, r - l, b - t);
-    case 3: return QRect(w - b, l, b - t, r - l);
-    default: return box;
+    case 1:
+        return QRect(t, h - r, b - t, r - l);
+    case 2:
+        return QRect(w - r, h - b, r - l, b - t);
+    case 3:
+        return QRect(w - b, l, b - t, r - l);
+    default:
+        return box;
     }
 }
 
@@ -122,8 +124,8 @@ std::optional<Picture> for_view(const QString& path, const FileIdentity& identit
     // Everything is cut and resized in the stored picture's own coordinates and turned last.
     const int turns = normal_turns(plan.quarter_turns);
     const QSize full_turned = turned_size(stored, turns);
-    std::optional<std::vector<Picture>> turned_resizes = turned_all(
-        resizes_of(decoded, unturned(plan.turned_sizes, turns), why), turns, why);
+    std::optional<std::vector<Picture>> turned_resizes =
+        turned_all(resizes_of(decoded, unturned(plan.turned_sizes, turns), why), turns, why);
     if (!turned_resizes) return std::nullopt;
     Picture turned = PixelAccess::undecoded(full_turned.width(), full_turned.height(), path,
                                             identity, std::move(*turned_resizes), turns);
@@ -137,8 +139,8 @@ std::optional<Picture> for_view(const QString& path, const FileIdentity& identit
             scaled(box.left(), fx), scaled(box.top(), fy), scaled(box.left() + box.width(), fx),
             scaled(box.top() + box.height(), fy), why);
         if (!cut_pixels) return std::nullopt;
-        std::optional<std::vector<Picture>> cut_resizes = turned_all(
-            resizes_of(*cut_pixels, unturned(plan.cut_sizes, turns), why), turns, why);
+        std::optional<std::vector<Picture>> cut_resizes =
+            turned_all(resizes_of(*cut_pixels, unturned(plan.cut_sizes, turns), why), turns, why);
         if (!cut_resizes) return std::nullopt;
         const QSize size = cut_size(*plan.box);
         Picture cut = PixelAccess::undecoded(size.width(), size.height(), path, identity,

@@ -17,7 +17,8 @@ PixelAccess::Buffer PixelAccess::adopt_library_memory(void* data) {
 vips::VImage vips_view(const Picture& picture) {
     // libvips only reads from a memory image, so handing it the const rows is safe.
     auto* data = const_cast<std::uint8_t*>(picture.row(0));
-    return vips::VImage::new_from_memory(data, PixelAccess::byte_count(picture.width(), picture.height()),
+    return vips::VImage::new_from_memory(data,
+                                         PixelAccess::byte_count(picture.width(), picture.height()),
                                          picture.width(), picture.height(), 3, VIPS_FORMAT_UCHAR);
 }
 

@@ -50,8 +50,8 @@ void reject(Viewer& v) {
     // canvas's corner, when nothing was ever cropped) would say something false.
     find_current_count1(v, 2);
     if (v.area_count1 != 0 && v.area_count1 == v.count1x)
-        v.canvas->set_coords(v.area, {double(v.startX), double(v.startY), double(v.curX),
-                                      double(v.curY)});
+        v.canvas->set_coords(v.area,
+                             {double(v.startX), double(v.startY), double(v.curX), double(v.curY)});
     else
         v.canvas->remove(v.area);
 }

@@ -11,14 +11,14 @@ constexpr int container_border_px = 2;
 
 // The rebuild order: every widget is built, then the container is shown.
 constexpr PanelWidget build_order[] = {
-    PanelWidget::button1,      PanelWidget::button2,  PanelWidget::button3,
-    PanelWidget::button4,      PanelWidget::buttona,  PanelWidget::button5,
-    PanelWidget::button6,      PanelWidget::mbutton4, PanelWidget::mbutton1,
-    PanelWidget::mbutton2,     PanelWidget::mbutton3, PanelWidget::button8,
-    PanelWidget::button9,      PanelWidget::buttonwa, PanelWidget::buttonwz,
-    PanelWidget::buttonws,     PanelWidget::buttons,  PanelWidget::buttoncount1,
-    PanelWidget::buttonej,     PanelWidget::buttonhp, PanelWidget::buttoncn,
-    PanelWidget::buttonp1,     PanelWidget::buttonreel, PanelWidget::buttonrotate,
+    PanelWidget::button1,      PanelWidget::button2,       PanelWidget::button3,
+    PanelWidget::button4,      PanelWidget::buttona,       PanelWidget::button5,
+    PanelWidget::button6,      PanelWidget::mbutton4,      PanelWidget::mbutton1,
+    PanelWidget::mbutton2,     PanelWidget::mbutton3,      PanelWidget::button8,
+    PanelWidget::button9,      PanelWidget::buttonwa,      PanelWidget::buttonwz,
+    PanelWidget::buttonws,     PanelWidget::buttons,       PanelWidget::buttoncount1,
+    PanelWidget::buttonej,     PanelWidget::buttonhp,      PanelWidget::buttoncn,
+    PanelWidget::buttonp1,     PanelWidget::buttonreel,    PanelWidget::buttonrotate,
     PanelWidget::buttoni6,     PanelWidget::write1_button, PanelWidget::button_save,
     PanelWidget::button_kaeru, PanelWidget::button_kesu,
 };

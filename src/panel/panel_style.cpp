@@ -41,8 +41,8 @@ QSize PanelButton::sizeHint() const {
 QSize PanelButton::minimumSizeHint() const { return sizeHint(); }
 
 void set_named_background(QPushButton* button, const QColor& colour, bool left_text) {
-    const QString align = left_text ? QStringLiteral("text-align: left; padding-left: 2px;")
-                                    : QString();
+    const QString align =
+        left_text ? QStringLiteral("text-align: left; padding-left: 2px;") : QString();
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; border: %2px outset %3; %4 }"
                        "QPushButton:pressed { border-style: inset; }")

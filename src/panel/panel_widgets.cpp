@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int natural = 0;              // width column "-": the text's own width
-constexpr int label_border_px = 2;      // the raised "Pic size" label
+constexpr int natural = 0;          // width column "-": the text's own width
+constexpr int label_border_px = 2;  // the raised "Pic size" label
 constexpr const char* highlight = "pink";
 
 enum class Kind {
@@ -39,7 +39,7 @@ struct WidgetRow {
     Cell cell;
     int width_chars;
     Label label;
-    Rule pink;     // nullptr: never
+    Rule pink;        // nullptr: never
     Command command;  // nullptr: none
 };
 
@@ -52,6 +52,7 @@ bool save_folder_chosen(const Viewer& v) { return v.write_folder_path != v.filep
 
 // The panel table. The size-mode buttons show " 1 " to " 4 " from the top but stand for the
 // mode values 4, 1, 2, 3.
+// clang-format off
 const WidgetRow rows[] = {
     {PanelWidget::button8, &viewer_state::button8, Kind::button, {0, 0, 2, 1}, natural,
      in_language<TextId::panel_quit>, nullptr, [](Viewer& v) { v.ops.getout(); }},
@@ -121,6 +122,7 @@ const WidgetRow rows[] = {
     {PanelWidget::buttonrotate, &viewer_state::buttonrotate, Kind::button, {28, 1, 2, 2}, 3,
      in_language<TextId::panel_rotate>, nullptr, [](Viewer& v) { v.ops.rotateimage(); }},
 };
+// clang-format on
 
 const WidgetRow* find_row(PanelWidget id) {
     for (const WidgetRow& row : rows)
@@ -159,8 +161,8 @@ void build_panel_widget(Viewer& v, PanelWidget widget) {
     }
     const WidgetRow* row = find_row(widget);
     if (!row) return;
-    QWidget* built = row->kind == Kind::label ? make_label(row->label(v), v.frame)
-                                              : make_button(v, *row);
+    QWidget* built =
+        row->kind == Kind::label ? make_label(row->label(v), v.frame) : make_button(v, *row);
     put_in_cell(v, row->field, built, row->cell);
     bind_help_hover(v, widget, built);
 }

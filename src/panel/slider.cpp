@@ -55,11 +55,14 @@ private:
 
 }  // namespace
 
-int slider_top(int count) { return count > slider_steps_max ? slider_steps_max : std::max(count, 1); }
+int slider_top(int count) {
+    return count > slider_steps_max ? slider_steps_max : std::max(count, 1);
+}
 
 int slider_value(int count, int count1) {
     if (count <= slider_steps_max) return count1;
-    const long long scaled = 1 + static_cast<long long>(count1 - 1) * slider_steps_max / (count - 1);
+    const long long scaled =
+        1 + static_cast<long long>(count1 - 1) * slider_steps_max / (count - 1);
     return static_cast<int>(std::min<long long>(scaled, slider_steps_max));
 }
 

@@ -40,7 +40,8 @@ std::int64_t coarse_now_ns() {
 std::optional<FolderStamp> folder_stamp(const QString& folder) {
     struct stat info {};
     if (::stat(platform::encode_file_name(folder).constData(), &info) != 0) return std::nullopt;
-    return FolderStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+    return FolderStamp{static_cast<std::uint64_t>(info.st_dev),
+                       static_cast<std::uint64_t>(info.st_ino),
                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * nanoseconds_per_second +
                            info.st_mtim.tv_nsec};
 }
@@ -57,7 +58,8 @@ std::optional<KeptListing> list_folder_to_keep(const QString& folder) {
 }
 
 std::optional<FolderListing> take_if_unchanged(KeptListing&& kept, const QString& folder) {
-    if (kept.folder != folder || !kept.stamp || folder_stamp(folder) != kept.stamp) return std::nullopt;
+    if (kept.folder != folder || !kept.stamp || folder_stamp(folder) != kept.stamp)
+        return std::nullopt;
     return std::move(kept.listing);
 }
 

@@ -2,10 +2,10 @@
 
 #include <QPushButton>
 
+#include "core/click_box.h"
 #include "core/constants.h"
 #include "core/texts.h"
 #include "core/viewer.h"
-#include "core/click_box.h"
 #include "pictures/settings_files.h"
 
 namespace {

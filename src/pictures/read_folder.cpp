@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "core/click_box.h"
 #include "core/constants.h"
 #include "core/text_tail.h"
 #include "core/texts.h"
 #include "core/viewer.h"
-#include "core/click_box.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ QString chooser_start() {
 // there is no last good folder: the present one stays, its re-read is still pending, and so the
 // listing or the opener brings the warning box back. The viewer never goes on without a folder,
 // and the box (unlike the chooser) leaves the quit keys working.
-QString fallback_folder(const Viewer& v) { return v.prevfolder.isEmpty() ? v.filepath : v.prevfolder; }
+QString fallback_folder(const Viewer& v) {
+    return v.prevfolder.isEmpty() ? v.filepath : v.prevfolder;
+}
 
 }  // namespace
 
@@ -46,8 +48,8 @@ void directory3(Viewer& v) {
         v.initialfolderon = 0;
     }
 
-    const std::optional<QString> chosen = v.choosers.choose_folder(
-        v.root, QString::fromUtf8(folder_chooser_title), chooser_start());
+    const std::optional<QString> chosen =
+        v.choosers.choose_folder(v.root, QString::fromUtf8(folder_chooser_title), chooser_start());
     if (chosen) {
         v.filepath = *chosen;
         v.setprevfolder = 1;
@@ -69,9 +71,10 @@ void go_exception(Viewer& v) {
     const int kept_incr = v.incr;
     v.incr = 0;
 
-    QPushButton* box =
-        make_box_button(v, folder_warning_text(v.filepath, v.eng1jp0), QString::fromUtf8(warning_colour));
-    place_box(v, box, warning_x, warning_y, platform::Anchor::NorthWest, QString::fromUtf8(warning_tag));
+    QPushButton* box = make_box_button(v, folder_warning_text(v.filepath, v.eng1jp0),
+                                       QString::fromUtf8(warning_colour));
+    place_box(v, box, warning_x, warning_y, platform::Anchor::NorthWest,
+              QString::fromUtf8(warning_tag));
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 
     directory3(v);

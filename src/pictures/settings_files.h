@@ -34,9 +34,9 @@ std::optional<long long> parse_whole_number(const QByteArray& text);
 
 // What vertical_folder.txt holds.
 struct FolderFile {
-    QString folder;            // line 1 without its line end
+    QString folder;                     // line 1 without its line end
     std::optional<long long> position;  // line 2; 1 when the file ends after line 1
-    bool position_bad = false; // line 2 exists but is empty or no whole number
+    bool position_bad = false;          // line 2 exists but is empty or no whole number
 };
 FolderFile parse_folder_file(const QByteArray& content);
 
@@ -47,7 +47,7 @@ void read_language_file(Viewer& v);
 // position when the position could be read (also when its folder then failed). Only reads.
 struct StartFolder {
     QString folder;
-    bool remembered = false;            // the file's folder, found listable
+    bool remembered = false;  // the file's folder, found listable
     std::optional<int> start_position;
 };
 StartFolder choose_start_folder(const Viewer& v);

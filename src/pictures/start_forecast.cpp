@@ -26,7 +26,8 @@ std::optional<int> first_opened_position(const Viewer& v, int count1, int count)
 // and height again by the state of the film reel: the width the window shows during the splash
 // (made with its side canvases) is not the one the first pass sizes for.
 int first_pass_canvas_width(const Viewer& v) {
-    return window_layout(v.canvas_width_initial, v.canvas_height, v.film_reel_mode == 1).canvas_width;
+    return window_layout(v.canvas_width_initial, v.canvas_height, v.film_reel_mode == 1)
+        .canvas_width;
 }
 
 // Nothing is turned or cut before a first picture is shown; a viewer that has a rotation or a
@@ -53,12 +54,13 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     // Nothing is turned or cut yet (see turn_or_cut_waiting).
     const auto request_for = [&](int at) {
-        return PrepareRequest{entry_path_in(start.folder, files[at - 1]), first_pass_canvas_width(v),
-                              v.canvas_height, v.mode};
+        return PrepareRequest{entry_path_in(start.folder, files[at - 1]),
+                              first_pass_canvas_width(v), v.canvas_height, v.mode};
     };
     std::vector<PrepareRequest> requests{request_for(*position)};
     // The second view steps on from the first as the views after it do.
-    if (count >= 2) requests.push_back(request_for(neighbour_in_travel(*position, count, v.incr <= 0)));
+    if (count >= 2)
+        requests.push_back(request_for(neighbour_in_travel(*position, count, v.incr <= 0)));
     return requests;
 }
 

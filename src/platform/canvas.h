@@ -40,8 +40,7 @@ public:
     ItemId create_image(double x, double y, Drawable image, const QStringList& tags);
     // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
     ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
-                            int outline_width, std::optional<QColor> fill,
-                            const QStringList& tags);
+                            int outline_width, std::optional<QColor> fill, const QStringList& tags);
     // The canvas takes ownership of `widget` and shows it at (x, y) by `anchor`. Removing the
     // item hides the widget and deletes it later (deleteLater), so a widget may remove its own
     // item inside its own signal.

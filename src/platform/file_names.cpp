@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kept_byte_base = 0xDC00;   // + the byte value 0x80..0xFF
+constexpr char16_t kept_byte_base = 0xDC00;  // + the byte value 0x80..0xFF
 constexpr char16_t first_kept_byte = 0xDC80;
 constexpr char16_t last_kept_byte = 0xDCFF;
 constexpr unsigned char first_shown_latin1 = 0xA0;  // below it, Latin-1 has only controls
@@ -46,7 +46,8 @@ int utf8_sequence(const unsigned char* b, qsizetype left, char32_t& code_point) 
 // second half of a character beyond the basic plane.
 bool is_kept_byte(QStringView name, qsizetype i) {
     const char16_t u = name[i].unicode();
-    return u >= first_kept_byte && u <= last_kept_byte && (i == 0 || !name[i - 1].isHighSurrogate());
+    return u >= first_kept_byte && u <= last_kept_byte &&
+           (i == 0 || !name[i - 1].isHighSurrogate());
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace platform {
 inline constexpr int wheel_notch = 120;
 
 struct KeyBinding {
-    int key = 0;        // Qt::Key for named keys (space, arrows, Escape); 0 when `text` is used
-    QString text;       // exact text of the key for letters and digits ("d", "1"); Shift or
-                        // Caps Lock changes the text and so matches nothing
+    int key = 0;   // Qt::Key for named keys (space, arrows, Escape); 0 when `text` is used
+    QString text;  // exact text of the key for letters and digits ("d", "1"); Shift or
+                   // Caps Lock changes the text and so matches nothing
     std::function<void()> handler;
 };
 

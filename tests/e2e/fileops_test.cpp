@@ -23,24 +23,25 @@ constexpr int kPinkTolerance = 12;  // a button face is flat pink; its border a 
 // One picture only: whatever the display loop steps to, the view shows it.
 constexpr int kPictureWidth = 400, kPictureHeight = 300;
 
-constexpr int kPanelOffset = 10;        // the panel's corner on the picture canvas
-constexpr int kColumnZeroInset = 6;     // from the panel's left edge: inside its first column
-constexpr int kColumnZeroSpan = 40;     // pixels of the first column looked along
+constexpr int kPanelOffset = 10;         // the panel's corner on the picture canvas
+constexpr int kColumnZeroInset = 6;      // from the panel's left edge: inside its first column
+constexpr int kColumnZeroSpan = 40;      // pixels of the first column looked along
 constexpr int kInsideTopEdge = 2;        // rows below a button's top edge: above its label
-constexpr int kPictureRowY = 300;       // a row of the window below the panel, on the picture
-constexpr int kPreviewAboveCentre = 60; // the preview's bottom edge over the canvas centre
+constexpr int kPictureRowY = 300;        // a row of the window below the panel, on the picture
+constexpr int kPreviewAboveCentre = 60;  // the preview's bottom edge over the canvas centre
 constexpr int kPreviewBorder = 3;
-constexpr int kPreviewHalfWidth = 70;   // within its 150 + 2 x 3 pixels
+constexpr int kPreviewHalfWidth = 70;  // within its 150 + 2 x 3 pixels
 constexpr double kShareMin = 0.8;
-constexpr double kPinkRowShare = 0.25;        // of a row across a pink button, its label's ink too
+constexpr double kPinkRowShare = 0.25;  // of a row across a pink button, its label's ink too
 
 constexpr int kFirstPictureTimeoutMs = 5000;  // the splash lasts 1.5 s
 constexpr int kChooserTimeoutMs = 5000;
-constexpr int kSettleTimeoutMs = 4000;        // a box answers its click within a second
+constexpr int kSettleTimeoutMs = 4000;  // a box answers its click within a second
 constexpr int kFileTimeoutMs = 5000;
 
 struct CanvasColumns {
-    int left = -1, right = -1;  // the picture's columns, which span the canvas at the start size mode
+    int left = -1,
+        right = -1;  // the picture's columns, which span the canvas at the start size mode
     int centre_x() const { return (left + right) / 2; }
 };
 
@@ -71,8 +72,10 @@ std::vector<PinkRun> pink_rows(const QImage& shot, int x0, int x1) {
     std::vector<PinkRun> runs;
     for (int y = 0; y < shot.height(); ++y) {
         if (pink_along(shot, y, x0, x1) < kPinkRowShare) continue;
-        if (!runs.empty() && runs.back().bottom == y - 1) runs.back().bottom = y;
-        else runs.push_back({y, y});
+        if (!runs.empty() && runs.back().bottom == y - 1)
+            runs.back().bottom = y;
+        else
+            runs.push_back({y, y});
     }
     return runs;
 }
@@ -83,7 +86,8 @@ TEST(FileOpsJourney, SaveFolderChosenTurnsTheFileButtonsPinkAndSaveWritesTheShow
     ASSERT_TRUE(QDir().mkpath(work.file("pics")));
     ASSERT_TRUE(QDir().mkpath(work.file("out")));
     ASSERT_TRUE(save_solid_picture(work, "pics/1.png", kPictureWidth, kPictureHeight, kRed));
-    ASSERT_TRUE(write_settings(work, {.read_folder = work.file("pics"), .position = 1, .eng1jp0 = "1"}));
+    ASSERT_TRUE(
+        write_settings(work, {.read_folder = work.file("pics"), .position = 1, .eng1jp0 = "1"}));
 
     Viewer viewer;
     const auto window = start_viewer(viewer, work);
@@ -106,7 +110,8 @@ TEST(FileOpsJourney, SaveFolderChosenTurnsTheFileButtonsPinkAndSaveWritesTheShow
     // Rows just inside the buttons' top edges are free of their labels.
     const int file_buttons_y = start_runs[0].top + kInsideTopEdge - 2 * row;
     const int save_folder_y = start_runs[0].top + kInsideTopEdge - 3 * row;
-    EXPECT_LT(pink_along(shot, file_buttons_y, column0, column0 + 3 * row), 0.1) << "pink before a folder is chosen";
+    EXPECT_LT(pink_along(shot, file_buttons_y, column0, column0 + 3 * row), 0.1)
+        << "pink before a folder is chosen";
 
     ASSERT_TRUE(click(*window, column0 + row, save_folder_y));
     const auto chooser = wait_for_window(QStringLiteral("select folder"), kChooserTimeoutMs);
@@ -143,7 +148,8 @@ TEST(FileOpsJourney, SaveFolderChosenTurnsTheFileButtonsPinkAndSaveWritesTheShow
         << "nothing written as out/1.png";
     EXPECT_EQ(QDir(work.file("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"1.png"});
     ASSERT_EQ(written.size(), QSize(kPictureWidth, kPictureHeight));
-    EXPECT_TRUE(colour_near(written.pixel(0, 0), kRed, 0) && colour_near(written.pixel(kPictureWidth - 1, kPictureHeight - 1), kRed, 0));
+    EXPECT_TRUE(colour_near(written.pixel(0, 0), kRed, 0) &&
+                colour_near(written.pixel(kPictureWidth - 1, kPictureHeight - 1), kRed, 0));
     viewer.kill();
 }
 

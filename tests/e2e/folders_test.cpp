@@ -35,18 +35,19 @@ constexpr int kPictureHeight = 400;
 constexpr double kPictureShareMin = 0.2;  // of the probe column: a picture fills 400 of 810 rows
 
 // One colour per picture, none of them the warning box's red.
-constexpr std::array<Rgb, 5> kColours{{
-    {255, 255, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
+constexpr std::array<Rgb, 5> kColours{
+    {{255, 255, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
 
-constexpr int kBoxTimeoutMs = 6000;       // the splash lasts 1.5 s, then the box comes
-constexpr int kChooserTimeoutMs = 5000;   // the box answers its click within a second
+constexpr int kBoxTimeoutMs = 6000;      // the splash lasts 1.5 s, then the box comes
+constexpr int kChooserTimeoutMs = 5000;  // the box answers its click within a second
 constexpr int kStreamTimeoutMs = 6000;
 // Less than the stream takes by itself to bring another picture to the fore.
 constexpr int kStepTimeoutMs = 3000;
 constexpr int kExitTimeoutMs = 5000;
 
 double red_share(const QImage& shot) {
-    return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed, kTolerance);
+    return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed,
+                      kTolerance);
 }
 
 // Picture number (1-based) whose colour fills most of the probe column, 0 when none fills enough.
@@ -54,7 +55,8 @@ int picture_shown(const QImage& shot) {
     std::map<int, int> rows;
     for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y) {
         for (std::size_t i = 0; i < kColours.size(); ++i)
-            if (colour_near(shot.pixel(kProbeX, y), kColours[i], kTolerance)) ++rows[static_cast<int>(i) + 1];
+            if (colour_near(shot.pixel(kProbeX, y), kColours[i], kTolerance))
+                ++rows[static_cast<int>(i) + 1];
     }
     int best = 0;
     int best_rows = static_cast<int>(kPictureShareMin * kCanvasHeight);
@@ -70,8 +72,8 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
     ASSERT_TRUE(QDir().mkpath(work.file("empty")));
     ASSERT_TRUE(QDir().mkpath(work.file("pics")));
     for (std::size_t i = 0; i < kColours.size(); ++i)
-        ASSERT_TRUE(save_solid_picture(work, QStringLiteral("pics/%1.png").arg(i + 1), kPictureWidth, kPictureHeight,
-                                       kColours[i]));
+        ASSERT_TRUE(save_solid_picture(work, QStringLiteral("pics/%1.png").arg(i + 1),
+                                       kPictureWidth, kPictureHeight, kColours[i]));
     ASSERT_TRUE(write_settings(work, {.read_folder = work.file("empty")}));
     const QString pics = QDir(work.file("pics")).canonicalPath();
 
@@ -79,13 +81,14 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
     const auto window = start_viewer(viewer, work);
     ASSERT_TRUE(window);
 
-    ASSERT_TRUE(wait_for_shot(*window, kBoxTimeoutMs,
-                              [](const QImage& shot) { return red_share(shot) >= kBoxRedShareMin; }))
-        << "no red warning box at (100, 200) of the picture canvas";
+    ASSERT_TRUE(wait_for_shot(*window, kBoxTimeoutMs, [](const QImage& shot) {
+        return red_share(shot) >= kBoxRedShareMin;
+    })) << "no red warning box at (100, 200) of the picture canvas";
     ASSERT_TRUE(click(*window, kBoxProbeX, kBoxProbeY));
 
     const auto chooser = wait_for_window(kFolderChooserTitle, kChooserTimeoutMs);
-    ASSERT_TRUE(chooser) << "no folder chooser titled \"" << kFolderChooserTitle.toStdString() << '"';
+    ASSERT_TRUE(chooser) << "no folder chooser titled \"" << kFolderChooserTitle.toStdString()
+                         << '"';
     // The chooser's name field takes a whole path; Return accepts the folder it names.
     ASSERT_TRUE(type_text(*chooser, pics));
     ASSERT_TRUE(press_key(*chooser, QStringLiteral("Return")));
@@ -107,7 +110,8 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
         return now != 0 && now != first;
     })) << "Down did not step to the next picture";
     ASSERT_TRUE(press_key(*window, QStringLiteral("Escape")));
-    ASSERT_EQ(viewer.wait_for_exit(kExitTimeoutMs), std::optional<int>(0)) << viewer.output().toStdString();
+    ASSERT_EQ(viewer.wait_for_exit(kExitTimeoutMs), std::optional<int>(0))
+        << viewer.output().toStdString();
 
     const QByteArray remembered = read_bytes(work.file(kFolderFile)).value_or(QByteArray());
     const QList<QByteArray> lines = remembered.split('\n');

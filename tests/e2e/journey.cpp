@@ -23,7 +23,8 @@ bool write_settings(const WorkDir& work, const Settings& settings) {
     return !settings.eng1jp0 || work.write_file(kLanguageFile, *settings.eng1jp0);
 }
 
-bool save_solid_picture(const WorkDir& work, const QString& name, int width, int height, Rgb colour) {
+bool save_solid_picture(const WorkDir& work, const QString& name, int width, int height,
+                        Rgb colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(colour.r, colour.g, colour.b));
     return image.save(work.file(name));
@@ -36,12 +37,14 @@ std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work) {
     }
     auto window = wait_for_window(kWindowTitle, kWindowTimeoutMs);
     if (!window)
-        ADD_FAILURE() << "no window titled \"" << kWindowTitle.toStdString() << "\"; viewer output:\n"
+        ADD_FAILURE() << "no window titled \"" << kWindowTitle.toStdString()
+                      << "\"; viewer output:\n"
                       << viewer.output().toStdString();
     return window;
 }
 
-bool wait_for_shot(const QString& window, int timeout_ms, const std::function<bool(const QImage&)>& accept) {
+bool wait_for_shot(const QString& window, int timeout_ms,
+                   const std::function<bool(const QImage&)>& accept) {
     return wait_until(
         [&] {
             const auto shot = screenshot_window(window);
@@ -52,8 +55,12 @@ bool wait_for_shot(const QString& window, int timeout_ms, const std::function<bo
 
 std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box) {
     std::vector<char> seen(static_cast<std::size_t>(box.width() * box.height()), 0);
-    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left); };
-    const auto pink = [&](int x, int y) { return colour_near(shot.pixel(x, y), kPanelPink, kPanelPinkTolerance); };
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left);
+    };
+    const auto pink = [&](int x, int y) {
+        return colour_near(shot.pixel(x, y), kPanelPink, kPanelPinkTolerance);
+    };
     std::vector<PixelBox> areas;
     for (int y = box.top; y <= box.bottom; ++y) {
         for (int x = box.left; x <= box.right; ++x) {
@@ -68,9 +75,11 @@ std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box) {
                 ++size;
                 area = {std::min(area.left, px), std::min(area.top, py), std::max(area.right, px),
                         std::max(area.bottom, py)};
-                const std::pair<int, int> next[] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                const std::pair<int, int> next[] = {
+                    {px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
                 for (const auto& [nx, ny] : next) {
-                    if (nx < box.left || nx > box.right || ny < box.top || ny > box.bottom) continue;
+                    if (nx < box.left || nx > box.right || ny < box.top || ny > box.bottom)
+                        continue;
                     if (seen[index(nx, ny)] || !pink(nx, ny)) continue;
                     seen[index(nx, ny)] = 1;
                     todo.push_back({nx, ny});
@@ -79,8 +88,9 @@ std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box) {
             if (size >= kMinPinkArea) areas.push_back(area);
         }
     }
-    std::sort(areas.begin(), areas.end(),
-              [](const PixelBox& a, const PixelBox& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+    std::sort(areas.begin(), areas.end(), [](const PixelBox& a, const PixelBox& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
     return areas;
 }
 

@@ -21,24 +21,27 @@ inline const QString kWindowTitle = QString::fromUtf8(window_title);
 inline const QString kFolderChooserTitle = QString::fromUtf8(folder_chooser_title);
 
 // The settings files in the viewer's working directory.
-inline constexpr const char* kFolderFile = "vertical_folder.txt";  // the read folder, then the position
-inline constexpr const char* kLanguageFile = "para_folder.txt";     // "1" English, "0" Japanese
+inline constexpr const char* kFolderFile =
+    "vertical_folder.txt";  // the read folder, then the position
+inline constexpr const char* kLanguageFile = "para_folder.txt";  // "1" English, "0" Japanese
 
-constexpr int kWindowTimeoutMs = 15000;  // from the start of the process to its window on the screen
-constexpr int kShotPollMs = 200;         // between screenshots while a picture is awaited
+constexpr int kWindowTimeoutMs =
+    15000;                        // from the start of the process to its window on the screen
+constexpr int kShotPollMs = 200;  // between screenshots while a picture is awaited
 
 // The settings a journey starts from; a file whose part is left out is not written.
 struct Settings {
     std::optional<QString> read_folder = {};  // line 1 of the folder file
-    std::optional<int> position = {};         // its line 2; left out, the file ends after the folder
-    std::optional<QByteArray> eng1jp0 = {};   // the whole language file
+    std::optional<int> position = {};        // its line 2; left out, the file ends after the folder
+    std::optional<QByteArray> eng1jp0 = {};  // the whole language file
 };
 
 // Writes SETTINGS into WORK, replacing what the files held.
 bool write_settings(const WorkDir& work, const Settings& settings);
 
 // A picture of WIDTH x HEIGHT pixels all in COLOUR, saved as NAME (its ending names the format).
-bool save_solid_picture(const WorkDir& work, const QString& name, int width, int height, Rgb colour);
+bool save_solid_picture(const WorkDir& work, const QString& name, int width, int height,
+                        Rgb colour);
 
 // Starts VIEWER in WORK and returns its main window once that shows. A failure is reported to the
 // running test, with the viewer's output.
@@ -46,7 +49,8 @@ std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work);
 
 // Screenshots of WINDOW, every kShotPollMs, until ACCEPT takes one; false when none did within
 // TIMEOUT_MS. A screenshot that fails counts as not taken.
-bool wait_for_shot(const QString& window, int timeout_ms, const std::function<bool(const QImage&)>& accept);
+bool wait_for_shot(const QString& window, int timeout_ms,
+                   const std::function<bool(const QImage&)>& accept);
 
 // A box of screen pixels; its edges are inside it.
 struct PixelBox {

@@ -19,16 +19,18 @@ constexpr int kWindowTimeoutMs = 15000;
 constexpr int kAfterSplashMs = 2500;  // the splash, then the first frames of the stream
 constexpr int kSettleMs = 1000;       // for a click or a drag to show in the stream
 constexpr int kTolerance = 40;
-constexpr int kThumbnailInset = 11;   // canvas pixels from the bottom-right corner
-constexpr int kBelowPanelY = 320;     // rows from here down are clear of the panel
-constexpr int kProbeX = 700;          // right of the panel, left of the sub-window
+constexpr int kThumbnailInset = 11;  // canvas pixels from the bottom-right corner
+constexpr int kBelowPanelY = 320;    // rows from here down are clear of the panel
+constexpr int kProbeX = 700;         // right of the panel, left of the sub-window
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0},
     kMagenta{255, 0, 255}, kBlack{0, 0, 0}, kBrown{165, 42, 42}, kPink{0xFF, 0xC0, 0xCB};
 constexpr int kPinkTolerance = 12;
 
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
-bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) { return colour_near(pixel, c, tolerance); }
+bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
+    return colour_near(pixel, c, tolerance);
+}
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
@@ -60,14 +62,16 @@ Box box_of(const QImage& shot, Rgb colour, const Box& within, int tolerance = kT
     for (int y = within.top; y <= within.bottom; ++y)
         for (int x = within.left; x <= within.right; ++x) {
             if (!near(shot.pixel(x, y), colour, tolerance)) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
         }
     return box;
 }
 
 // The sub-window: its blue frame, outline included.
 Box subwin_frame(const QImage& shot) {
-    const Box right_bottom{shot.width() / 2, shot.height() / 3, shot.width() - 1, shot.height() - 1};
+    const Box right_bottom{shot.width() / 2, shot.height() / 3, shot.width() - 1,
+                           shot.height() - 1};
     return box_of(shot, kBlue, right_bottom);
 }
 
@@ -89,7 +93,7 @@ TEST(OverlaysJourney, SubwinLiesAtTheBottomRightInABlueFrame) {
     // The thumbnail's bottom-right corner 11 pixels in; the outline of 3 lies on its edges.
     EXPECT_NEAR(frame.right, shot->width() - kThumbnailInset, 2);
     EXPECT_NEAR(frame.bottom, shot->height() - kThumbnailInset, 2);
-    EXPECT_NEAR(frame.right - frame.left, shot->width() / 3, 3);   // a third of the canvas
+    EXPECT_NEAR(frame.right - frame.left, shot->width() / 3, 3);  // a third of the canvas
     EXPECT_NEAR(frame.bottom - frame.top, shot->width() / 9, 3);  // of a picture 3 : 1
     const int mid_x = (frame.left + frame.right) / 2, mid_y = (frame.top + frame.bottom) / 2;
     EXPECT_TRUE(near(shot->pixel(frame.left + 1, mid_y), kBlue));
@@ -115,7 +119,8 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
     ASSERT_FALSE(frame.empty()) << "no sub-window";
     // Well inside the top-left quadrant of the thumbnail, more than 20 pixels each way.
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5, frame.top + h * 2 / 5));
+    ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5,
+                     frame.top + h * 2 / 5));
     pause_ms(kSettleMs);
 
     for (int shots = 0; shots < 3; ++shots) {
@@ -125,8 +130,10 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
         const auto probe = [&](int x, int y) {
             if (frame.contains(x, y)) return;
             const QRgb p = shot->pixel(x, y);
-            if (near(p, kRed)) ++red;
-            else if (!near(p, kBlack)) ++other;
+            if (near(p, kRed))
+                ++red;
+            else if (!near(p, kBlack))
+                ++other;
         };
         for (int y = 0; y < shot->height(); ++y) probe(kProbeX, y);
         for (int x = 0; x < shot->width(); ++x) probe(x, kBelowPanelY + 100);
@@ -166,7 +173,8 @@ TEST(OverlaysJourney, RotateFourTimesTurnsLeftAndRightHalvesIntoTopAndBottomAndB
     WorkDir work;
     ASSERT_TRUE(work.valid());
     // Upright it is taller than the view at the canvas width; turned a quarter it fits.
-    ASSERT_TRUE(save_picture(work, 600, 1200, [](int x, int, int w, int) { return x < w / 2 ? kRed : kBlue; }));
+    ASSERT_TRUE(save_picture(work, 600, 1200,
+                             [](int x, int, int w, int) { return x < w / 2 ? kRed : kBlue; }));
     Viewer viewer;
     const auto window = start_viewer(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();

@@ -19,12 +19,13 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kPanelOffset = 10;    // canvas pixels from the canvas's top-left corner
+constexpr int kPanelOffset = 10;  // canvas pixels from the canvas's top-left corner
 constexpr int kColourTolerance = 40;
-constexpr int kTextDarkMax = 100;   // every channel below this: label ink, not button shading
-constexpr int kFirstPictureTimeoutMs = 5000;  // from the window's appearance; the splash lasts 1.5 s
-constexpr int kSettleTimeoutMs = 3000;        // for a click or key to show on the screen
-constexpr int kPastTheLast = 999;             // a saved position beyond the last picture
+constexpr int kTextDarkMax = 100;  // every channel below this: label ink, not button shading
+constexpr int kFirstPictureTimeoutMs =
+    5000;                               // from the window's appearance; the splash lasts 1.5 s
+constexpr int kSettleTimeoutMs = 3000;  // for a click or key to show on the screen
+constexpr int kPastTheLast = 999;       // a saved position beyond the last picture
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
 
@@ -35,7 +36,8 @@ bool save_pictures(const WorkDir& work, const std::vector<std::pair<Rgb, int>>& 
     if (!QDir().mkpath(work.file("pics"))) return false;
     int n = 0;
     for (const auto& [colour, height] : colour_and_height) {
-        if (!save_solid_picture(work, QString("pics/%1.png").arg(++n), 100, height, colour)) return false;
+        if (!save_solid_picture(work, QString("pics/%1.png").arg(++n), 100, height, colour))
+            return false;
     }
     return true;
 }
@@ -54,17 +56,21 @@ int canvas_left(const QImage& shot, Rgb picture) {
 // Starts the viewer on the pictures from the first one, a red one, in English (1) or Japanese (0),
 // and waits until that shows: the splash is gone then. A saved position beyond the last picture
 // starts at picture 1. The journeys judge the screen themselves, so the wait gives no verdict.
-std::optional<QString> start_on_red_picture(Viewer& viewer, const WorkDir& work, const char* eng1jp0) {
-    if (!write_settings(work, {.read_folder = work.file("pics"), .position = kPastTheLast, .eng1jp0 = eng1jp0}))
+std::optional<QString> start_on_red_picture(Viewer& viewer, const WorkDir& work,
+                                            const char* eng1jp0) {
+    if (!write_settings(
+            work, {.read_folder = work.file("pics"), .position = kPastTheLast, .eng1jp0 = eng1jp0}))
         return std::nullopt;
     const auto window = start_viewer(viewer, work);
     if (window)
-        wait_for_shot(*window, kFirstPictureTimeoutMs, [](const QImage& shot) { return canvas_left(shot, kRed) >= 0; });
+        wait_for_shot(*window, kFirstPictureTimeoutMs,
+                      [](const QImage& shot) { return canvas_left(shot, kRed) >= 0; });
     return window;
 }
 
 // The screenshot of WINDOW once it shows STATE, or the last one taken when the time ran out.
-std::optional<QImage> shot_when(const QString& window, const std::function<bool(const QImage&)>& state) {
+std::optional<QImage> shot_when(const QString& window,
+                                const std::function<bool(const QImage&)>& state) {
     std::optional<QImage> last;
     wait_for_shot(window, kSettleTimeoutMs, [&](const QImage& shot) {
         last = shot;
@@ -83,8 +89,12 @@ std::optional<Box> find_panel(const QImage& shot, int left, Rgb picture) {
         for (int x = left; x < left + shot.width() / 2; ++x) {
             if (!on_panel(shot.pixel(x, y), picture)) continue;
             Box box{x, y, x, y};
-            while (box.right + 1 < shot.width() && on_panel(shot.pixel(box.right + 1, y + 2), picture)) ++box.right;
-            while (box.bottom + 1 < shot.height() && on_panel(shot.pixel(x + 2, box.bottom + 1), picture)) ++box.bottom;
+            while (box.right + 1 < shot.width() &&
+                   on_panel(shot.pixel(box.right + 1, y + 2), picture))
+                ++box.right;
+            while (box.bottom + 1 < shot.height() &&
+                   on_panel(shot.pixel(x + 2, box.bottom + 1), picture))
+                ++box.bottom;
             return box;
         }
     }
@@ -136,7 +146,8 @@ TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt
     // After each click the screen is awaited in the state that click brings, then judged.
     constexpr int click_y = 300;
     // The sub-window's corner, in the window's bottom right.
-    const Box corner{shot->width() - 120, shot->height() - 120, shot->width() - 20, shot->height() - 20};
+    const Box corner{shot->width() - 120, shot->height() - 120, shot->width() - 20,
+                     shot->height() - 20};
     const auto panel_hidden = [&](const QImage& now) {
         return picture_pixels_in(now, *panel, kRed) == panel->width() * panel->height();
     };
@@ -146,17 +157,22 @@ TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt
     ASSERT_TRUE(click(*window, left + 600, click_y));
     shot = shot_when(*window, panel_hidden);
     ASSERT_TRUE(shot);
-    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel still shown";
+    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height())
+        << "panel still shown";
 
     ASSERT_TRUE(click(*window, left + 640, click_y));
-    shot = shot_when(*window, [&](const QImage& now) { return panel_hidden(now) && subwin_hidden(now); });
+    shot = shot_when(*window,
+                     [&](const QImage& now) { return panel_hidden(now) && subwin_hidden(now); });
     ASSERT_TRUE(shot);
-    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height()) << "panel shown again";
+    EXPECT_EQ(picture_pixels_in(*shot, *panel, kRed), panel->width() * panel->height())
+        << "panel shown again";
     // Nothing covers the picture now, the sub-window's corner neither.
-    EXPECT_EQ(picture_pixels_in(*shot, corner, kRed), corner.width() * corner.height()) << "sub-window shown";
+    EXPECT_EQ(picture_pixels_in(*shot, corner, kRed), corner.width() * corner.height())
+        << "sub-window shown";
 
     ASSERT_TRUE(click(*window, left + 680, click_y));
-    shot = shot_when(*window, [&](const QImage& now) { return pink_areas(now, *panel).size() == 4u; });
+    shot =
+        shot_when(*window, [&](const QImage& now) { return pink_areas(now, *panel).size() == 4u; });
     ASSERT_TRUE(shot);
     EXPECT_EQ(pink_areas(*shot, *panel).size(), 4u) << "the third click shows the panel again";
     viewer.kill();
@@ -174,7 +190,8 @@ struct Sample {
     double at_s;  // middle of the time the screenshot took
 };
 
-std::optional<Sample> sample(const QString& window, const QElapsedTimer& clock, int x, QImage* keep = nullptr) {
+std::optional<Sample> sample(const QString& window, const QElapsedTimer& clock, int x,
+                             QImage* keep = nullptr) {
     const double before = clock.elapsed() / 1000.0;
     const auto shot = screenshot_window(window);
     const double after = clock.elapsed() / 1000.0;
@@ -211,7 +228,8 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     ASSERT_GT(a->border, 0) << "no red-blue border in view";
     ASSERT_GT(b->border, 0) << "no red-blue border in view";
     const double start_speed = speed(*a, *b);
-    EXPECT_GT(start_speed, 20) << "pixels per second; border " << a->border << " then " << b->border;
+    EXPECT_GT(start_speed, 20) << "pixels per second; border " << a->border << " then "
+                               << b->border;
 
     ASSERT_TRUE(press_key(*window, "d"));
     ASSERT_TRUE(press_key(*window, "d"));
@@ -244,7 +262,8 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     QImage resumed;
     const auto g = sample(*window, clock, probe_x, &resumed);
     ASSERT_TRUE(g);
-    EXPECT_TRUE(g->border < f->border - 20) << "not moving again: border " << f->border << " then " << g->border;
+    EXPECT_TRUE(g->border < f->border - 20)
+        << "not moving again: border " << f->border << " then " << g->border;
 
     // Down: in SEQ mode the picture after the one under the middle of the view starts a new
     // strip at the top of the canvas.
@@ -257,7 +276,8 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     const Rgb expected = order[(under_middle + 1) % 4];
     ASSERT_TRUE(press_key(*window, "Down"));
     const bool shown = wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& now) {
-        return near(now.pixel(probe_x, 20), expected) && near(now.pixel(probe_x, now.height() / 2), expected);
+        return near(now.pixel(probe_x, 20), expected) &&
+               near(now.pixel(probe_x, now.height() / 2), expected);
     });
     EXPECT_TRUE(shown) << "picture " << under_middle + 2 << " is not at the top of the view";
     viewer.kill();
@@ -297,8 +317,10 @@ std::optional<Ink> quit_label_ink(const QImage& shot, const Box& panel) {
                 box.right = std::max(box.right, x);
                 box.bottom = std::max(box.bottom, y);
             }
-        if (column_ink) started = true, gap = 0;
-        else if (started && ++gap >= kWordGap) break;
+        if (column_ink)
+            started = true, gap = 0;
+        else if (started && ++gap >= kWordGap)
+            break;
     }
     Ink ink{box, {}};
     for (int y = box.top; y <= box.bottom; ++y) {
@@ -310,7 +332,8 @@ std::optional<Ink> quit_label_ink(const QImage& shot, const Box& panel) {
 
 TEST(PanelJourney, JapaneseLabelsAreDrawnInAJapaneseFont) {
     const auto fonts = run_tool(QStringLiteral("fc-list"), {QStringLiteral(":lang=ja")});
-    ASSERT_TRUE(fonts && !fonts->trimmed().isEmpty()) << "no Japanese font installed (tools/install-deps)";
+    ASSERT_TRUE(fonts && !fonts->trimmed().isEmpty())
+        << "no Japanese font installed (tools/install-deps)";
 
     WorkDir work;
     ASSERT_TRUE(work.valid());
@@ -334,12 +357,14 @@ TEST(PanelJourney, JapaneseLabelsAreDrawnInAJapaneseFont) {
     EXPECT_GE(ink->box.width(), ink->box.height() * 3 / 2) << "two glyphs wide";
     std::vector<int> per_row;
     for (std::size_t y = 2; y + 2 < ink->rows.size(); ++y)
-        per_row.push_back(static_cast<int>(std::count(ink->rows[y].begin(), ink->rows[y].end(), true)));
+        per_row.push_back(
+            static_cast<int>(std::count(ink->rows[y].begin(), ink->rows[y].end(), true)));
     ASSERT_FALSE(per_row.empty());
     const int fewest = *std::min_element(per_row.begin(), per_row.end());
     const int most = *std::max_element(per_row.begin(), per_row.end());
     EXPECT_GE(most, 2 * std::max(fewest, 1) + 2)
-        << "the label's inner rows carry the same ink (" << fewest << " to " << most << "): boxes, not glyphs";
+        << "the label's inner rows carry the same ink (" << fewest << " to " << most
+        << "): boxes, not glyphs";
     viewer.kill();
 }
 

@@ -19,12 +19,12 @@ constexpr int kSideWidth = 87;
 constexpr int kPictureCanvasWidth = 1073;
 
 constexpr Rgb kSplashGreen{0, 128, 0};
-constexpr int kGreenTolerance = 40;        // per channel, for anti-aliasing and button shading
+constexpr int kGreenTolerance = 40;  // per channel, for anti-aliasing and button shading
 // The box probed around the splash's centre: well inside the splash box (its text alone is
 // wider and taller), large enough that the text can't hide the background.
 constexpr int kProbeHalfWidth = 120;
 constexpr int kProbeHalfHeight = 40;
-constexpr double kSplashShareMin = 0.3;    // the box's background, text taken away
+constexpr double kSplashShareMin = 0.3;  // the box's background, text taken away
 constexpr double kNoSplashShareMax = 0.01;
 
 constexpr int kSizeTimeoutMs = 2000;
@@ -43,8 +43,8 @@ void sleep_until(const QElapsedTimer& since, int ms) {
 double splash_share(const QString& window) {
     const auto shot = screenshot_window(window);
     if (!shot) return -1.0;
-    return share_near(*shot, kSideWidth + kPictureCanvasWidth / 2, kStartHeight / 2, kProbeHalfWidth,
-                      kProbeHalfHeight, kSplashGreen, kGreenTolerance);
+    return share_near(*shot, kSideWidth + kPictureCanvasWidth / 2, kStartHeight / 2,
+                      kProbeHalfWidth, kProbeHalfHeight, kSplashGreen, kGreenTolerance);
 }
 
 // The settings file as soon as it holds EXPECTED, or what it held when the time ran out.
@@ -62,8 +62,10 @@ QByteArray wait_for_content(const QString& path, const QByteArray& expected, int
 TEST(StartupJourney, FirstStartShowsSplashRemembersDemoFolderAndQuitsOnClose) {
     WorkDir work;
     ASSERT_TRUE(work.valid());
-    ASSERT_TRUE(work.copy_in(source_dir() + QStringLiteral("/Zelvane_Demo"), QStringLiteral("Zelvane_Demo")));
-    ASSERT_TRUE(work.copy_in(source_dir() + QStringLiteral("/mag3.ico"), QStringLiteral("mag3.ico")));
+    ASSERT_TRUE(work.copy_in(source_dir() + QStringLiteral("/Zelvane_Demo"),
+                             QStringLiteral("Zelvane_Demo")));
+    ASSERT_TRUE(
+        work.copy_in(source_dir() + QStringLiteral("/mag3.ico"), QStringLiteral("mag3.ico")));
 
     Viewer viewer;
     const auto window = start_viewer(viewer, work);
@@ -85,7 +87,8 @@ TEST(StartupJourney, FirstStartShowsSplashRemembersDemoFolderAndQuitsOnClose) {
         << "the splash box is still shown";
 
     // The viewer names the folder by the real path of its working directory.
-    const QByteArray demo_folder = (QDir(work.path()).canonicalPath() + QStringLiteral("/Zelvane_Demo")).toUtf8();
+    const QByteArray demo_folder =
+        (QDir(work.path()).canonicalPath() + QStringLiteral("/Zelvane_Demo")).toUtf8();
     const QByteArray remembered =
         wait_for_content(work.file(kFolderFile), demo_folder, kSettingsTimeoutMs);
     EXPECT_EQ(remembered.toStdString(), demo_folder.toStdString()) << kFolderFile;

@@ -25,10 +25,10 @@ constexpr int kPictureWidth = 1248;
 constexpr int kPictureHeight = 400;
 constexpr double kFramesPerSecond = 60;  // Xvfb reports 60 Hz; speed -1 is one pixel a frame
 constexpr double kSpeedTolerance = 0.10;
-constexpr int kStreamTimeoutMs = 5000;   // from the window's appearance; the splash lasts 1.5 s
-constexpr int kRunInMs = 1000;           // of stream before its speed is measured
-constexpr int kSpeedSpanMs = 3000;       // between the two screenshots that measure the speed
-constexpr int kOrderTimeoutMs = 45000;   // from the window's appearance
+constexpr int kStreamTimeoutMs = 5000;  // from the window's appearance; the splash lasts 1.5 s
+constexpr int kRunInMs = 1000;          // of stream before its speed is measured
+constexpr int kSpeedSpanMs = 3000;      // between the two screenshots that measure the speed
+constexpr int kOrderTimeoutMs = 45000;  // from the window's appearance
 constexpr int kOrderShotGapMs = 500;
 
 enum class Band { black, yellow, blue, red, other };
@@ -44,7 +44,8 @@ Band classify(QRgb pixel) {
 // The probe column of the window, top to bottom.
 std::vector<Band> column(const QImage& shot) {
     std::vector<Band> bands;
-    for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y) bands.push_back(classify(shot.pixel(kProbeX, y)));
+    for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y)
+        bands.push_back(classify(shot.pixel(kProbeX, y)));
     return bands;
 }
 
@@ -126,7 +127,8 @@ TEST(StreamJourney, PicturesFollowInListOrderSkipTextAndWrapAtOnePixelAFrame) {
                 if (seen.empty() || seen.back() != band) seen.push_back(band);
             }
             std::size_t overlap = std::min(order.size(), seen.size());
-            while (overlap > 0 && !std::equal(seen.begin(), seen.begin() + overlap, order.end() - overlap))
+            while (overlap > 0 &&
+                   !std::equal(seen.begin(), seen.begin() + overlap, order.end() - overlap))
                 --overlap;
             order.insert(order.end(), seen.begin() + overlap, seen.end());
             return order.size() >= 3;

@@ -14,9 +14,9 @@ namespace e2e {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 5000;   // for the viewer process to be running
-constexpr int kInputTimeoutMs = 5000;   // for one xdotool input command (activation included)
-constexpr int kShotTimeoutMs = 10000;   // for one screenshot of the whole screen
+constexpr int kStartTimeoutMs = 5000;  // for the viewer process to be running
+constexpr int kInputTimeoutMs = 5000;  // for one xdotool input command (activation included)
+constexpr int kShotTimeoutMs = 10000;  // for one screenshot of the whole screen
 constexpr int kKillWaitMs = 3000;
 
 QString from_env(const char* name, const QString& fallback) {
@@ -42,24 +42,19 @@ bool copy_tree(const QString& source, const QString& target) {
     const QDir dir(source);
     for (const QFileInfo& entry :
          dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (!copy_tree(entry.filePath(), target + QLatin1Char('/') + entry.fileName())) return false;
+        if (!copy_tree(entry.filePath(), target + QLatin1Char('/') + entry.fileName()))
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-QString viewer_binary() {
-    return from_env("ZELVANE_BIN", QStringLiteral(ZELVANE_DEFAULT_BIN));
-}
+QString viewer_binary() { return from_env("ZELVANE_BIN", QStringLiteral(ZELVANE_DEFAULT_BIN)); }
 
-QString source_dir() {
-    return from_env("ZELVANE_SOURCE", QStringLiteral(ZELVANE_DEFAULT_SOURCE));
-}
+QString source_dir() { return from_env("ZELVANE_SOURCE", QStringLiteral(ZELVANE_DEFAULT_SOURCE)); }
 
-void pause_ms(int ms) {
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
+void pause_ms(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 bool wait_until(const std::function<bool()>& predicate, int timeout_ms, int poll_ms) {
     QElapsedTimer clock;
@@ -84,9 +79,7 @@ bool WorkDir::write_file(const QString& name, const QByteArray& bytes) const {
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
-Viewer::~Viewer() {
-    kill();
-}
+Viewer::~Viewer() { kill(); }
 
 bool Viewer::start(const QString& working_dir, const QStringList& arguments) {
     // The output goes to a file, not a pipe: nobody drains a pipe while a test sleeps, and a
@@ -116,7 +109,8 @@ QString Viewer::output() const {
         read_bytes(log_dir_.filePath(QStringLiteral("output.log"))).value_or(QByteArray()));
 }
 
-std::optional<QByteArray> run_tool(const QString& program, const QStringList& arguments, int timeout_ms) {
+std::optional<QByteArray> run_tool(const QString& program, const QStringList& arguments,
+                                   int timeout_ms) {
     QProcess tool;
     tool.setStandardInputFile(QProcess::nullDevice());
     tool.start(program, arguments);
@@ -160,12 +154,13 @@ std::optional<QString> wait_for_window(const QString& title, int timeout_ms) {
 }
 
 bool window_exists(const QString& window) {
-    return run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).has_value();
+    return run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window})
+        .has_value();
 }
 
 std::optional<Geometry> window_geometry(const QString& window) {
-    const auto shell = run_tool(QStringLiteral("xdotool"),
-                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    const auto shell = run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                            QStringLiteral("--shell"), window});
     if (!shell) return std::nullopt;
     Geometry geometry;
     int seen = 0;
@@ -183,7 +178,8 @@ std::optional<Geometry> window_geometry(const QString& window) {
     return geometry;
 }
 
-std::optional<Geometry> wait_for_size(const QString& window, int width, int height, int timeout_ms) {
+std::optional<Geometry> wait_for_size(const QString& window, int width, int height,
+                                      int timeout_ms) {
     std::optional<Geometry> geometry;
     wait_until(
         [&] {
@@ -196,7 +192,8 @@ std::optional<Geometry> wait_for_size(const QString& window, int width, int heig
 
 bool activate(const QString& window) {
     return run_tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, kInputTimeoutMs)
+                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window},
+                    kInputTimeoutMs)
         .has_value();
 }
 
@@ -211,25 +208,26 @@ bool press_key(const QString& window, const QString& key) {
 bool type_text(const QString& window, const QString& text) {
     return run_tool(QStringLiteral("xdotool"),
                     {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
-                     QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-                     QStringLiteral("20"), text},
+                     QStringLiteral("type"), QStringLiteral("--clearmodifiers"),
+                     QStringLiteral("--delay"), QStringLiteral("20"), text},
                     kInputTimeoutMs)
         .has_value();
 }
 
 bool click(const QString& window, int x, int y, int button) {
     return run_tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-                     QString::number(x), QString::number(y), QStringLiteral("click"),
-                     QString::number(button)},
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                     QStringLiteral("click"), QString::number(button)},
                     kInputTimeoutMs)
         .has_value();
 }
 
 bool drag(const QString& window, int x0, int y0, int x1, int y1) {
     const auto move_to = [&](int x, int y) {
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                           QStringLiteral("--sync"), QString::number(x), QString::number(y)};
+        return QStringList{
+            QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+            QStringLiteral("--sync"),    QString::number(x),         QString::number(y)};
     };
     QStringList arguments = move_to(x0, y0);
     arguments << QStringLiteral("mousedown") << QStringLiteral("1");
@@ -238,21 +236,20 @@ bool drag(const QString& window, int x0, int y0, int x1, int y1) {
     return run_tool(QStringLiteral("xdotool"), arguments, kInputTimeoutMs).has_value();
 }
 
-bool request_close(const QString& window) {
-    return press_key(window, QStringLiteral("alt+F4"));
-}
+bool request_close(const QString& window) { return press_key(window, QStringLiteral("alt+F4")); }
 
 bool move_pointer(const QString& window, int x, int y) {
     return run_tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-                     QString::number(x), QString::number(y)},
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QStringLiteral("--sync"), QString::number(x), QString::number(y)},
                     kInputTimeoutMs)
         .has_value();
 }
 
 bool resize_window(const QString& window, int width, int height) {
     return run_tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowsize"), window, QString::number(width), QString::number(height)},
+                    {QStringLiteral("windowsize"), window, QString::number(width),
+                     QString::number(height)},
                     kInputTimeoutMs)
         .has_value();
 }
@@ -260,9 +257,10 @@ bool resize_window(const QString& window, int width, int height) {
 namespace {
 
 std::optional<QImage> screenshot(const QString& window) {
-    const auto png = run_tool(QStringLiteral("import"),
-                              {QStringLiteral("-silent"), QStringLiteral("-window"), window, QStringLiteral("png:-")},
-                              kShotTimeoutMs);
+    const auto png = run_tool(
+        QStringLiteral("import"),
+        {QStringLiteral("-silent"), QStringLiteral("-window"), window, QStringLiteral("png:-")},
+        kShotTimeoutMs);
     if (!png) return std::nullopt;
     QImage image = QImage::fromData(*png, "PNG");
     if (image.isNull()) return std::nullopt;
@@ -271,21 +269,18 @@ std::optional<QImage> screenshot(const QString& window) {
 
 }  // namespace
 
-std::optional<QImage> screenshot_root() {
-    return screenshot(QStringLiteral("root"));
-}
+std::optional<QImage> screenshot_root() { return screenshot(QStringLiteral("root")); }
 
-std::optional<QImage> screenshot_window(const QString& window) {
-    return screenshot(window);
-}
+std::optional<QImage> screenshot_window(const QString& window) { return screenshot(window); }
 
 bool colour_near(QRgb pixel, Rgb expected, int tolerance) {
-    return std::abs(qRed(pixel) - expected.r) <= tolerance && std::abs(qGreen(pixel) - expected.g) <= tolerance &&
+    return std::abs(qRed(pixel) - expected.r) <= tolerance &&
+           std::abs(qGreen(pixel) - expected.g) <= tolerance &&
            std::abs(qBlue(pixel) - expected.b) <= tolerance;
 }
 
-double share_near(const QImage& image, int cx, int cy, int half_width, int half_height, Rgb expected,
-                  int tolerance) {
+double share_near(const QImage& image, int cx, int cy, int half_width, int half_height,
+                  Rgb expected, int tolerance) {
     int total = 0;
     int near = 0;
     for (int y = cy - half_height; y <= cy + half_height; ++y) {

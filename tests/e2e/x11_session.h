@@ -99,8 +99,8 @@ std::optional<QImage> screenshot_window(const QString& window);
 
 bool colour_near(QRgb pixel, Rgb expected, int tolerance);
 // The share (0..1) of pixels in the box centred at (CX, CY) that are near EXPECTED.
-double share_near(const QImage& image, int cx, int cy, int half_width, int half_height, Rgb expected,
-                  int tolerance);
+double share_near(const QImage& image, int cx, int cy, int half_width, int half_height,
+                  Rgb expected, int tolerance);
 
 std::optional<QByteArray> read_bytes(const QString& path);
 

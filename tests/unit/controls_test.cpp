@@ -30,7 +30,7 @@ TEST_F(Controls, SpeedStepsFollowTheTable) {
         int before, after_down, after_up;
     };
     // The last rows are the wheel's one-frame overshoot: each step limits only its own end.
-    const Row rows[] = {{3, 2, 3},   {2, 1, 3},   {1, -1, 2},  {0, -1, 1},  {-1, -2, 1},
+    const Row rows[] = {{3, 2, 3},    {2, 1, 3},    {1, -1, 2},   {0, -1, 1}, {-1, -2, 1},
                         {-2, -3, -1}, {-3, -3, -2}, {-6, -3, -5}, {6, 5, 3}};
     for (const Row& row : rows) {
         for (const auto& [forms, expected] :
@@ -134,14 +134,12 @@ TEST_F(ControlsOnTheStream, NextAndPreviousWrapAtBothEndsInEitherModeAndDirectio
         int in_view, expected;
     };
     const Row rows[] = {
-        {1, -1, next2, "next", 4, 1},  {1, -1, next2, "next", 2, 3},
-        {1, -1, back2, "back", 1, 4},  {1, -1, back2, "back", 3, 2},
-        {1, 1, next2, "next", 4, 1},   {1, 1, next2, "next", 2, 3},
-        {1, 1, back2, "back", 1, 4},   {1, 1, back2, "back", 3, 2},
-        {0, -1, next2, "next", 4, 1},  {0, -1, next2, "next", 2, 3},
-        {0, -1, back2, "back", 1, 4},  {0, -1, back2, "back", 3, 2},
-        {0, 1, next2, "next", 4, 1},   {0, 1, next2, "next", 2, 3},
-        {0, 1, back2, "back", 1, 4},   {0, 1, back2, "back", 3, 2},
+        {1, -1, next2, "next", 4, 1}, {1, -1, next2, "next", 2, 3}, {1, -1, back2, "back", 1, 4},
+        {1, -1, back2, "back", 3, 2}, {1, 1, next2, "next", 4, 1},  {1, 1, next2, "next", 2, 3},
+        {1, 1, back2, "back", 1, 4},  {1, 1, back2, "back", 3, 2},  {0, -1, next2, "next", 4, 1},
+        {0, -1, next2, "next", 2, 3}, {0, -1, back2, "back", 1, 4}, {0, -1, back2, "back", 3, 2},
+        {0, 1, next2, "next", 4, 1},  {0, 1, next2, "next", 2, 3},  {0, 1, back2, "back", 1, 4},
+        {0, 1, back2, "back", 3, 2},
     };
     start(4);
     for (const Row& row : rows) {
@@ -162,14 +160,18 @@ TEST_F(ControlsOnTheStream, EarlyInAJoinedStripNextAndPreviousCountFromThePictur
         int expected;  // pressed while picture 3 is taken up
     };
     const Row rows[] = {
-        {-1, next2, "next", 3}, {-1, back2, "back", 1},  // picture 2 in the middle
-        {1, next2, "next", 1},  {1, back2, "back", 3},   // picture 4 in the middle
+        {-1, next2, "next", 3},
+        {-1, back2, "back", 1},  // picture 2 in the middle
+        {1, next2, "next", 1},
+        {1, back2, "back", 3},  // picture 4 in the middle
     };
     start(4);
     v->renzokumode = 1;
     for (const Row& row : rows) {
         v->incr = row.incr;
-        EXPECT_EQ(shown_after(3, [&] { row.press(*v); }, frames_into_kept_band), row.expected)
+        EXPECT_EQ(shown_after(
+                      3, [&] { row.press(*v); }, frames_into_kept_band),
+                  row.expected)
             << row.name << ", incr " << row.incr;
     }
 }
@@ -181,7 +183,8 @@ TEST_F(ControlsOnTheStream, WithOnePictureNextAndPreviousShowItAgain) {
             for (auto press : {next2, back2}) {
                 v->renzokumode = seq;
                 v->incr = incr;
-                EXPECT_EQ(shown_after(1, [&] { press(*v); }), 1) << "SEQ " << seq << " incr " << incr;
+                EXPECT_EQ(shown_after(1, [&] { press(*v); }), 1)
+                    << "SEQ " << seq << " incr " << incr;
             }
         }
     }

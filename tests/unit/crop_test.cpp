@@ -175,7 +175,7 @@ TEST_F(Crop, StopControlKeepsTheScrollStoppedAndAStandingScrollTakesThePausedSte
 
 TEST_F(Crop, BoxLiesInsideThePictureAndIsNeverEmpty) {
     // A thumbnail far larger than its picture: the drag covers less than one picture pixel.
-    scene(2, 10, 5);  // thumbnail 300 x 150 at (589, 439), a scale of 1/30
+    scene(2, 10, 5);                 // thumbnail 300 x 150 at (589, 439), a scale of 1/30
     drag({592, 442}, {{612, 462}});  // inside the blue frame's outline
     ASSERT_EQ(v->Risaizumode, 1);
     EXPECT_EQ(mapped(), (Box{0, 0, 1, 1}));

@@ -19,13 +19,13 @@
 
 struct SeenBox {
     QString tag;
-    QString text;             // the button's text as shown (an "&" once)
-    QStringList labels;       // the texts of the labels in it, in order (the result box)
-    QRect geometry;           // on the picture canvas
-    QStringList other_tags;   // of the other window items then on the canvas
-    int quitnow = 0;          // while it waited
+    QString text;            // the button's text as shown (an "&" once)
+    QStringList labels;      // the texts of the labels in it, in order (the result box)
+    QRect geometry;          // on the picture canvas
+    QStringList other_tags;  // of the other window items then on the canvas
+    int quitnow = 0;         // while it waited
     int incr = 0;
-    QSize preview;            // the picture of the "savedimage" item then shown, if any
+    QSize preview;  // the picture of the "savedimage" item then shown, if any
 };
 
 class FileOpsFixture : public ViewerFixture {
@@ -49,7 +49,8 @@ protected:
     }
 
     // A picture file; its ending names the format unless `format` is given.
-    void save_picture(const QString& name, const imaging::Picture& picture, const char* format = nullptr) {
+    void save_picture(const QString& name, const imaging::Picture& picture,
+                      const char* format = nullptr) {
         QDir().mkpath(QFileInfo(path(name)).path());
         if (format) {
             ASSERT_TRUE(picture.to_qimage()->save(path(name), format));
@@ -63,8 +64,9 @@ protected:
     }
     // Every name in a folder of the working directory, hidden ones too.
     QStringList names(const QString& folder) const {
-        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(path(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     // The next box to click is the first of `clicks` (by tag; "message1" saves, "message2"
@@ -97,9 +99,13 @@ private:
         auto* button = qobject_cast<QPushButton*>(widget);
         if (!button) button = widget->findChild<QPushButton*>();
         ASSERT_NE(button, nullptr) << tag.toStdString();
-        SeenBox box{tag, QString(button->text()).replace("&&", "&"), {}, widget->geometry(), {}, v->quitnow, v->incr, {}};
+        SeenBox box{tag,     QString(button->text()).replace("&&", "&"),
+                    {},      widget->geometry(),
+                    {},      v->quitnow,
+                    v->incr, {}};
         for (QLabel* label : widget->findChildren<QLabel*>()) box.labels << label->text();
-        for (const char* other : {"message", "message1", "message2", "warning", "renewed", "savedimage"}) {
+        for (const char* other :
+             {"message", "message1", "message2", "warning", "renewed", "savedimage"}) {
             if (tag == QString::fromUtf8(other)) continue;
             if (!v->canvas->find_withtag(other).empty()) box.other_tags << other;
         }

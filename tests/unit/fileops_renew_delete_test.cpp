@@ -115,7 +115,8 @@ TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {
                              return limits->make_read_only();
                          }});
         cases.push_back({"full disk", r, [&, fill_out] {
-                             if (!FolderLimits::root() || !limits->prepare(path("out"), 64)) return false;
+                             if (!FolderLimits::root() || !limits->prepare(path("out"), 64))
+                                 return false;
                              fill_out();
                              return limits->fill();
                          }});
@@ -140,7 +141,9 @@ TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {
         clicks = {"warning"};
         renew(c.r);
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].text, "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue");
+        EXPECT_EQ(seen[0].text,
+                  "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to "
+                  "continue");
         EXPECT_EQ(read(c.r), r_before);
         EXPECT_EQ(names("out"), before) << "written or left behind";
     }
@@ -180,9 +183,11 @@ using Delete = Renew;
 
 TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOver) {
     start();
-    for (const char* name : {"out/a.png", "out/b.png", "out/c.png"}) save_picture(name, gradient(8, 8));
+    for (const char* name : {"out/a.png", "out/b.png", "out/c.png"})
+        save_picture(name, gradient(8, 8));
     EXPECT_EQ(open("out/a.png").width(), 8);
-    choosers.answer(QStringList{path("out/c.png"), path("out/gone.png"), path("out/b.png"), path("out/a.png")});
+    choosers.answer(
+        QStringList{path("out/c.png"), path("out/gone.png"), path("out/b.png"), path("out/a.png")});
     for (const bool yes : {true, true, false, true}) choosers.answer(yes);
     delete_image(*v);
 

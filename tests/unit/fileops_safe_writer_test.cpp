@@ -1,10 +1,10 @@
 #include "fileops/safe_writer.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "folder_limits.h"
 #include "qt_printers.h"
@@ -26,7 +26,8 @@ protected:
     // Every name in a folder, hidden ones too: a temporary file left behind shows here.
     QStringList names(const QString& folder = QString()) const {
         return QDir(folder.isEmpty() ? dir.path() : path(folder))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
     static mode_t permissions(const QString& file) {
         struct stat s {};
@@ -98,7 +99,8 @@ TEST_F(SafeWriter, AFolderThatRefusesWritesKeepsEveryFileAsItWas) {
 }
 
 TEST_F(SafeWriter, AFullDiskLeavesNoPartOfTheFile) {
-    if (!FolderLimits::root()) GTEST_SKIP() << "a full disk needs a tmpfs, which only root may mount";
+    if (!FolderLimits::root())
+        GTEST_SKIP() << "a full disk needs a tmpfs, which only root may mount";
     FolderLimits limits;
     ASSERT_TRUE(limits.prepare(path("small"), 64));
     write("small/holiday.jpg", "old");

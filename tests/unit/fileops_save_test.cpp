@@ -15,19 +15,23 @@ class SaveFlow : public FileOpsFixture {
 protected:
     // The read folder "pics": three pictures; the save folder "out", empty; picture 2 shown.
     void start() {
-        for (int i = 1; i <= 3; ++i) save_picture(QString("pics/%1.png").arg(i), gradient(40, 30, 60 * i));
+        for (int i = 1; i <= 3; ++i)
+            save_picture(QString("pics/%1.png").arg(i), gradient(40, 30, 60 * i));
         QDir().mkpath(path("out"));
         start_on("pics", 2);
         v->write_folder_path = path("out");
     }
 };
 
-const QString shown_failure = "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue";
+const QString shown_failure =
+    "Warning failed to save image !  \n Unknown reason. Please check.\n     Click to continue";
 
 // The reference is made by the toolkit, not by the image layer under test.
 QImage turned_and_cut(const QString& file, int quarter_turns, const QRect& box) {
     QImage image(file);
-    return image.transformed(QTransform().rotate(90 * quarter_turns)).copy(box).convertToFormat(QImage::Format_RGB888);
+    return image.transformed(QTransform().rotate(90 * quarter_turns))
+        .copy(box)
+        .convertToFormat(QImage::Format_RGB888);
 }
 
 TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
@@ -54,14 +58,16 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
     EXPECT_EQ(seen[0].other_tags, QStringList{"message2"});
     EXPECT_EQ(seen[0].quitnow, 1);
     EXPECT_EQ(seen[0].incr, 0);
-    EXPECT_EQ(QRectF(seen[0].geometry).center(), QPointF(v->canvas_width / 2.0, v->canvas_height / 2.0));
+    EXPECT_EQ(QRectF(seen[0].geometry).center(),
+              QPointF(v->canvas_width / 2.0, v->canvas_height / 2.0));
     // The result box, over the preview of what was written: 20 x 32 is 150 x 240 at 150 wide,
     // so 200 high and int(200 / 32 x 20) = 125 wide.
     EXPECT_EQ(seen[1].text, " Image saved !  Click here to continue.");
     EXPECT_EQ(seen[1].quitnow, 0);
     EXPECT_EQ(seen[1].other_tags, QStringList{"savedimage"});
     EXPECT_EQ(seen[1].preview, QSize(125, 200));
-    EXPECT_EQ(seen[1].labels, (QStringList{" folder name", result_text(path("out")), " file name", "2 "}));
+    EXPECT_EQ(seen[1].labels,
+              (QStringList{" folder name", result_text(path("out")), " file name", "2 "}));
 
     // Another folder: the view keeps its turn and crop, the list stays, the speed comes back.
     EXPECT_EQ(v->rotatecount, 1);
@@ -75,7 +81,8 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
 
 TEST_F(SaveFlow, IntoTheReadFolderTheListGainsTheFileAndTheViewGoesBackToTheSource) {
     // a1 a2 a3 b__07 c: the source at 4 is saved as b__00.png, which sorts before it.
-    for (const char* name : {"a1", "a2", "a3", "b__07", "c"}) save_picture(QString("pics/%1.png").arg(name), gradient(8, 6));
+    for (const char* name : {"a1", "a2", "a3", "b__07", "c"})
+        save_picture(QString("pics/%1.png").arg(name), gradient(8, 6));
     start_on("pics", 4, -3);
     v->rotatecount = 2, v->rotatecount1 = 4;
     v->area_count1 = 4, v->rx0 = 0, v->ry0 = 0, v->rx1 = 4, v->ry1 = 4;
@@ -149,20 +156,37 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
     };
     const Case cases[] = {
         {"source gone", [this] { return QFile::remove(path("pics/2.png")); }, "warning"},
-        {"source no longer a picture", [this] { write("pics/2.png", "text"); return true; }, "warning"},
+        {"source no longer a picture",
+         [this] {
+             write("pics/2.png", "text");
+             return true;
+         },
+         "warning"},
         {"save folder gone", [this] { return QDir(path("out")).removeRecursively(); }, "warning"},
-        {"extension names no format", [&] { source_named("2.data", "PNG"); return true; }, "warning"},
-        {"name without a period", [&] { source_named("two", "PNG"); return true; }, "warning"},
+        {"extension names no format",
+         [&] {
+             source_named("2.data", "PNG");
+             return true;
+         },
+         "warning"},
+        {"name without a period",
+         [&] {
+             source_named("two", "PNG");
+             return true;
+         },
+         "warning"},
         {"all hundred names taken",
          [this] {
              write("out/2.png", "x");
-             for (int n = 0; n < number_suffixes; ++n) write(QString("out/2__%1.jpg").arg(n, 2, 10, QChar('0')), "x");
+             for (int n = 0; n < number_suffixes; ++n)
+                 write(QString("out/2__%1.jpg").arg(n, 2, 10, QChar('0')), "x");
              return true;
          },
          "message"},
         {"read-only save folder",
          [&] { return limits->prepare(path("out"), 1024) && limits->make_read_only(); }, "warning"},
-        {"full disk", [&] { return FolderLimits::root() && limits->prepare(path("out"), 64) && limits->fill(); },
+        {"full disk",
+         [&] { return FolderLimits::root() && limits->prepare(path("out"), 64) && limits->fill(); },
          "warning"},
     };
     for (const Case& c : cases) {
@@ -189,7 +213,9 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
 
         ASSERT_EQ(seen.size(), 2u);
         // The failure box is three lines high: its text's empty first and last lines don't show.
-        EXPECT_EQ(seen[1].text, QString(c.box) == "warning" ? shown_failure : text(TextId::name_generation_failed, 1));
+        EXPECT_EQ(seen[1].text, QString(c.box) == "warning"
+                                    ? shown_failure
+                                    : text(TextId::name_generation_failed, 1));
         EXPECT_EQ(seen[1].quitnow, QString(c.box) == "message" ? 1 : 0);
         EXPECT_EQ(names("out"), before) << "written or left behind";
         EXPECT_EQ(v->rotatecount, 1);
@@ -223,9 +249,10 @@ TEST(SaveResult, TextsAndPreviewSizes) {
     const struct {
         QString text, shown;
     } texts[] = {
-        {"/abcdefghijklmnopqrstuvwxyz123", ".. ijklmnopqrstuvwxyz123 "},  // 30: its last 21 and a blank
-        {"/abcdefghijklmnopqrstuvw", "/abcdefghijklmnopqrstuvw "},       // 24: whole, a blank after
-        {"/abcdefghijklmnopqrstuvwx", ".. defghijklmnopqrstuvwx "},      // 25: the blank makes it 26
+        {"/abcdefghijklmnopqrstuvwxyz123",
+         ".. ijklmnopqrstuvwxyz123 "},                               // 30: its last 21 and a blank
+        {"/abcdefghijklmnopqrstuvw", "/abcdefghijklmnopqrstuvw "},   // 24: whole, a blank after
+        {"/abcdefghijklmnopqrstuvwx", ".. defghijklmnopqrstuvwx "},  // 25: the blank makes it 26
         {"cat", "cat "},
     };
     for (const auto& t : texts) EXPECT_EQ(result_text(t.text), t.shown) << t.text.toStdString();
@@ -234,11 +261,12 @@ TEST(SaveResult, TextsAndPreviewSizes) {
         int width, height;
         QSize preview;
     } sizes[] = {
-        {1000, 500, {150, 75}}, {500, 1000, {100, 200}}, {150, 200, {150, 200}},
-        {2000, 1, {150, 1}},  // 0.075 pixels high
-        {1, 1000, {1, 200}},  // 0.2 pixels wide
+        {1000, 500, {150, 75}}, {500, 1000, {100, 200}},
+        {150, 200, {150, 200}}, {2000, 1, {150, 1}},  // 0.075 pixels high
+        {1, 1000, {1, 200}},                          // 0.2 pixels wide
     };
-    for (const auto& s : sizes) EXPECT_EQ(preview_size(s.width, s.height), s.preview) << s.width << " x " << s.height;
+    for (const auto& s : sizes)
+        EXPECT_EQ(preview_size(s.width, s.height), s.preview) << s.width << " x " << s.height;
 }
 
 }  // namespace

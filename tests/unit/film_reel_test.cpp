@@ -111,19 +111,22 @@ TEST_F(FilmReelStream, SquaresFollowTheScrollStepAloneNotTheWheelNorTheSpaceKey)
     constexpr int frames = 12;
     platform::ItemId square = 0;
     double top_before = 0, view_before = 0, top_after = 0, view_after = 0;
-    shown_after(2, [&] {
-        // A square in the middle of the band, far from either end during these frames.
-        square = v->reel_list_l[v->reel_list_l.size() / 2];
-        top_before = v->canvas_left->coords(square)[1];
-        view_before = v->crop_height;
-        const long now = v->pump.pumps();
-        at_pump[now + 2] = [this] { v->ops.mouse_wheel(-120); };
-        at_pump[now + 5] = [this] { send_key(Qt::Key_Space, " "); };
-        at_pump[now + frames] = [&] {
-            top_after = v->canvas_left->coords(square).at(1);
-            view_after = v->crop_height;
-        };
-    }, frames_into_picture);
+    shown_after(
+        2,
+        [&] {
+            // A square in the middle of the band, far from either end during these frames.
+            square = v->reel_list_l[v->reel_list_l.size() / 2];
+            top_before = v->canvas_left->coords(square)[1];
+            view_before = v->crop_height;
+            const long now = v->pump.pumps();
+            at_pump[now + 2] = [this] { v->ops.mouse_wheel(-120); };
+            at_pump[now + 5] = [this] { send_key(Qt::Key_Space, " "); };
+            at_pump[now + frames] = [&] {
+                top_after = v->canvas_left->coords(square).at(1);
+                view_after = v->crop_height;
+            };
+        },
+        frames_into_picture);
     // Each frame moves before it pumps: the frames after the one that armed this.
     EXPECT_EQ(top_after - top_before, frames * -2);
     EXPECT_GT(view_after - view_before, frames * 2 + v->canvas_height2)

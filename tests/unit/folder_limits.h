@@ -3,12 +3,12 @@
 // mount a file system, and root writes through any permission bits: as root the folder becomes a
 // small tmpfs of its own (which can be filled up and remounted read-only); otherwise it is a
 // plain folder whose write permission is taken away, and a full disk can't be had.
-#include <QDir>
-#include <QFile>
-#include <QString>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QString>
 
 class FolderLimits {
 public:
@@ -28,14 +28,16 @@ public:
         if (!QDir().mkpath(folder)) return false;
         if (!root()) return true;
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-        mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+        mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                           options.constData()) == 0;
         return mounted_;
     }
 
     // From now on nothing can be added to, changed in or removed from the folder.
     bool make_read_only() {
         const QByteArray f = QFile::encodeName(folder_);
-        if (mounted_) return ::mount(nullptr, f.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        if (mounted_)
+            return ::mount(nullptr, f.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
         return ::chmod(f.constData(), 0555) == 0;
     }
 

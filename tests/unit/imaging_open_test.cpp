@@ -14,8 +14,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <cstdint>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -90,7 +90,8 @@ QByteArray png_claiming(const QByteArray& png, std::uint32_t width, std::uint32_
     QByteArray patched = png;
     qToBigEndian(width, patched.data() + 16);
     qToBigEndian(height, patched.data() + 20);
-    qToBigEndian(crc32(patched.constData() + ihdr_type_offset, 17), patched.data() + ihdr_crc_offset);
+    qToBigEndian(crc32(patched.constData() + ihdr_type_offset, 17),
+                 patched.data() + ihdr_crc_offset);
     return patched;
 }
 
@@ -100,7 +101,7 @@ TEST_F(ImagingFiles, SavedPicturesReadBack) {
         const char* name;
         int tolerance;
     };
-    const Case cases[] = {{"a.png", 0}, {"a.bmp", 0}, {"a.tif", 0}, {"a.TIFF", 0},
+    const Case cases[] = {{"a.png", 0},  {"a.bmp", 0},   {"a.tif", 0},   {"a.TIFF", 0},
                           {"a.jpg", 12}, {"a.jpeg", 12}, {"a.webp", 12}, {"a.gif", 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +112,10 @@ TEST_F(ImagingFiles, SavedPicturesReadBack) {
         ASSERT_EQ(back.height(), source.height());
         for (int y = 0; y < source.height(); ++y) {
             for (int x = 0; x < source.width(); ++x) {
-                const bool block_centre = x % block_pixels == block_pixels / 2 && y % block_pixels == block_pixels / 2;
-                if (c.tolerance == 0 || block_centre) expect_near(at(back, x, y), at(source, x, y), c.tolerance);
+                const bool block_centre =
+                    x % block_pixels == block_pixels / 2 && y % block_pixels == block_pixels / 2;
+                if (c.tolerance == 0 || block_centre)
+                    expect_near(at(back, x, y), at(source, x, y), c.tolerance);
             }
         }
     }
@@ -133,7 +136,8 @@ TEST_F(ImagingFiles, AlphaIsFlattenedOntoBlack) {
     eight.setPixel(1, 0, qRgba(255, 255, 255, 128));
     eight.setPixel(2, 0, qRgba(0, 0, 255, 255));
     QImage sixteen = eight.convertToFormat(QImage::Format_RGBA64);
-    for (const auto& [name, image] : {std::pair{"alpha8.png", eight}, std::pair{"alpha16.png", sixteen}}) {
+    for (const auto& [name, image] :
+         {std::pair{"alpha8.png", eight}, std::pair{"alpha16.png", sixteen}}) {
         SCOPED_TRACE(name);
         const Picture picture = open_ok(write(name, encoded(image, "PNG")));
         ASSERT_EQ(picture.width(), 3);
@@ -205,7 +209,8 @@ TEST_F(ImagingFiles, LibraryOnlyFormatsOpen) {
     // Formats that only libvips writes here; the encoder may be missing from a build. The
     // viewer never saves JPEG XL: its saver is unblocked for this test only.
     const SaverUnblocked jxl_saver("VipsForeignSaveJxl", "VipsForeignSaveJxlFile");
-    const vips::VImage red = vips::VImage::black(5, 4).new_from_image({255, 0, 0}).cast(VIPS_FORMAT_UCHAR);
+    const vips::VImage red =
+        vips::VImage::black(5, 4).new_from_image({255, 0, 0}).cast(VIPS_FORMAT_UCHAR);
     for (const char* name : {"a.jxl", "a.avif", "a.heic"}) {
         SCOPED_TRACE(name);
         const QString file = path(name);
@@ -224,8 +229,10 @@ TEST_F(ImagingFiles, LibraryOnlyFormatsOpen) {
 }
 
 TEST_F(ImagingFiles, GifGivesItsFirstFrame) {
-    const vips::VImage green = vips::VImage::black(4, 2).new_from_image({0, 255, 0}).cast(VIPS_FORMAT_UCHAR);
-    const vips::VImage blue = vips::VImage::black(4, 2).new_from_image({0, 0, 255}).cast(VIPS_FORMAT_UCHAR);
+    const vips::VImage green =
+        vips::VImage::black(4, 2).new_from_image({0, 255, 0}).cast(VIPS_FORMAT_UCHAR);
+    const vips::VImage blue =
+        vips::VImage::black(4, 2).new_from_image({0, 0, 255}).cast(VIPS_FORMAT_UCHAR);
     vips::VImage frames = green.join(blue, VIPS_DIRECTION_VERTICAL).copy();
     frames.set("page-height", 2);
     const QString file = path("anim.gif");
@@ -238,8 +245,10 @@ TEST_F(ImagingFiles, GifGivesItsFirstFrame) {
 
 TEST_F(ImagingFiles, CmykJpegOpensAsRgb) {
     // Left column no ink (white paper), right column full black ink.
-    vips::VImage cmyk = vips::VImage::black(2, 2, vips::VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_UCHAR);
-    cmyk = cmyk.insert(vips::VImage::black(1, 2).new_from_image({0, 0, 0, 255}).cast(VIPS_FORMAT_UCHAR), 1, 0);
+    vips::VImage cmyk =
+        vips::VImage::black(2, 2, vips::VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_UCHAR);
+    cmyk = cmyk.insert(
+        vips::VImage::black(1, 2).new_from_image({0, 0, 0, 255}).cast(VIPS_FORMAT_UCHAR), 1, 0);
     cmyk = cmyk.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
     const QString file = path("cmyk.jpg");
     cmyk.jpegsave(QFile::encodeName(file).constData(), vips::VImage::option()->set("Q", 100));
@@ -253,19 +262,21 @@ TEST_F(ImagingFiles, CmykJpegOpensAsRgb) {
 
 TEST_F(ImagingFiles, BmpIsKnownByItsContent) {
     // Qt reads BMP: the libvips loader for it stays blocked.
-    const QString file = write("really-a-bmp.png", encoded(gradient_picture().to_qimage().value(), "BMP"));
+    const QString file =
+        write("really-a-bmp.png", encoded(gradient_picture().to_qimage().value(), "BMP"));
     const Picture picture = open_ok(file);
     ASSERT_EQ(picture.width(), 4 * block_pixels);
     EXPECT_EQ(at(picture, picture.width() - 1, picture.height() - 1), (Rgb{180, 160, 90}));
 }
 
 TEST_F(ImagingFiles, ExifOrientationIsNotApplied) {
-    vips::VImage wide = vips::VImage::black(6, 2).new_from_image({50, 60, 70}).cast(VIPS_FORMAT_UCHAR).copy();
+    vips::VImage wide =
+        vips::VImage::black(6, 2).new_from_image({50, 60, 70}).cast(VIPS_FORMAT_UCHAR).copy();
     wide.set("orientation", 6);  // "turn a quarter clockwise to view"
     const QString file = path("turned.jpg");
     wide.jpegsave(QFile::encodeName(file).constData());
-    const vips::VImage upright = vips::VImage::new_from_file(QFile::encodeName(file).constData(),
-                                                             vips::VImage::option()->set("autorotate", true));
+    const vips::VImage upright = vips::VImage::new_from_file(
+        QFile::encodeName(file).constData(), vips::VImage::option()->set("autorotate", true));
     ASSERT_EQ(upright.width(), 2) << "the file must carry the orientation tag";
     const Picture picture = open_ok(file);
     EXPECT_EQ(picture.width(), 6);
@@ -327,7 +338,8 @@ TEST_F(ImagingFiles, NonPicturesDamagedAndHugeFilesAreRefused) {
 TEST_F(ImagingFiles, TruncatedFilesAreRefused) {
     QImage noisy(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) noisy.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x * y) % 256));
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x * y) % 256));
     const Picture picture = Picture::from_qimage(noisy);
     for (const char* name : {"whole.png", "whole.jpg", "whole.gif", "whole.webp", "whole.tif"}) {
         SCOPED_TRACE(name);
@@ -357,7 +369,8 @@ TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
     for (Picture& result : results) {
         workers.emplace_back([&result, file] {
             for (int round = 0; round < 10; ++round) {
-                const std::optional<Picture> small = Picture::open(file).value_or(Picture()).resized(7, 5);
+                const std::optional<Picture> small =
+                    Picture::open(file).value_or(Picture()).resized(7, 5);
                 result = small ? small->turned(1).value_or(Picture()) : Picture();
             }
         });
@@ -371,11 +384,13 @@ TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
 
 TEST_F(ImagingFiles, LoadersOutsideTheAllowListAreBlockedInTheLibrary) {
     // Even code that asks libvips directly can't reach the document and drawing loaders.
-    const QString svg = write("direct.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
+    const QString svg =
+        write("direct.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     const QString ppm = write("direct.ppm", "P3\n1 1\n255\n1 2 3\n");
     for (const QString& file : {svg, ppm}) {
         SCOPED_TRACE(file.toStdString());
-        EXPECT_THROW(vips::VImage::new_from_file(QFile::encodeName(file).constData()), vips::VError);
+        EXPECT_THROW(vips::VImage::new_from_file(QFile::encodeName(file).constData()),
+                     vips::VError);
         vips_error_clear();
     }
     EXPECT_THROW(vips::VImage::magickload(QFile::encodeName(ppm).constData()), vips::VError);
@@ -391,7 +406,8 @@ TEST_F(ImagingFiles, PictureJustUnderTheLimitPassesTheHeaderCheck) {
     QString why;
     EXPECT_FALSE(Picture::open(write("at.png", png_claiming(png, 10000, 10000)), &why).has_value());
     EXPECT_FALSE(why.contains("limit")) << why.toStdString();
-    EXPECT_FALSE(Picture::open(write("over.png", png_claiming(png, 10000, 10001)), &why).has_value());
+    EXPECT_FALSE(
+        Picture::open(write("over.png", png_claiming(png, 10000, 10001)), &why).has_value());
     EXPECT_TRUE(why.contains("limit")) << why.toStdString();
 }
 

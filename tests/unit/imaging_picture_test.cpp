@@ -80,7 +80,8 @@ TEST(ImagingPicture, QuarterTurnsMovePixelsExactly) {
         ASSERT_EQ(turned.width(), c.width);
         ASSERT_EQ(turned.height(), c.height);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(at(turned, c.to_x(x, y), c.to_y(x, y)), pattern_colour(x, y));
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(at(turned, c.to_x(x, y), c.to_y(x, y)), pattern_colour(x, y));
     }
     // Four turns give the picture back.
     const Picture round = source.turned(1)->turned(1)->turned(1)->turned(1).value();
@@ -95,16 +96,17 @@ TEST(ImagingPicture, CutKeepsTheBoxSizeAndFillsOutsideWithBlack) {
         int width, height;
     };
     const Case cases[] = {
-        {1, 1, 3, 3, 2, 2},       // inside
-        {-2, -1, 2, 2, 4, 3},     // over the top-left corner
-        {3, 2, 6, 5, 3, 3},       // over the bottom-right corner
-        {-1, -1, 5, 4, 6, 5},     // around the whole picture
-        {10, 10, 12, 11, 2, 1},   // wholly outside
-        {2, 1, 2, 1, 1, 1},       // empty box widened to one pixel
-        {3, 2, 1, 0, 1, 1},       // reversed box widened to one pixel
+        {1, 1, 3, 3, 2, 2},      // inside
+        {-2, -1, 2, 2, 4, 3},    // over the top-left corner
+        {3, 2, 6, 5, 3, 3},      // over the bottom-right corner
+        {-1, -1, 5, 4, 6, 5},    // around the whole picture
+        {10, 10, 12, 11, 2, 1},  // wholly outside
+        {2, 1, 2, 1, 1, 1},      // empty box widened to one pixel
+        {3, 2, 1, 0, 1, 1},      // reversed box widened to one pixel
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << c.left << "," << c.top << "," << c.right << "," << c.bottom);
         const Picture cut = source.cut(c.left, c.top, c.right, c.bottom).value();
         ASSERT_EQ(cut.width(), c.width);
         ASSERT_EQ(cut.height(), c.height);
@@ -113,7 +115,8 @@ TEST(ImagingPicture, CutKeepsTheBoxSizeAndFillsOutsideWithBlack) {
                 const int sx = c.left + x;
                 const int sy = c.top + y;
                 const bool inside = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
-                EXPECT_EQ(at(cut, x, y), inside ? pattern_colour(sx, sy) : black_rgb) << x << "," << y;
+                EXPECT_EQ(at(cut, x, y), inside ? pattern_colour(sx, sy) : black_rgb)
+                    << x << "," << y;
             }
         }
     }
@@ -121,7 +124,8 @@ TEST(ImagingPicture, CutKeepsTheBoxSizeAndFillsOutsideWithBlack) {
 
 TEST(ImagingPicture, PasteIsClippedAtEverySide) {
     const Picture stamp = pattern_picture(3, 3);
-    const std::tuple<int, int> positions[] = {{1, 1}, {-2, -1}, {3, 2}, {-1, 3}, {4, -2}, {-3, 0}, {9, 9}};
+    const std::tuple<int, int> positions[] = {{1, 1},  {-2, -1}, {3, 2}, {-1, 3},
+                                              {4, -2}, {-3, 0},  {9, 9}};
     for (const auto& [px, py] : positions) {
         SCOPED_TRACE(testing::Message() << px << "," << py);
         Picture canvas = Picture::black(5, 4);
@@ -133,7 +137,8 @@ TEST(ImagingPicture, PasteIsClippedAtEverySide) {
                 const int sx = x - px;
                 const int sy = y - py;
                 const bool covered = sx >= 0 && sx < 3 && sy >= 0 && sy < 3;
-                EXPECT_EQ(at(canvas, x, y), covered ? pattern_colour(sx, sy) : black_rgb) << x << "," << y;
+                EXPECT_EQ(at(canvas, x, y), covered ? pattern_colour(sx, sy) : black_rgb)
+                    << x << "," << y;
             }
         }
     }
@@ -160,20 +165,22 @@ TEST(ImagingPicture, ResizeGivesExactlyTheAskedSize) {
         int from_width, from_height, to_width, to_height;
     };
     const Case cases[] = {
-        {5000, 3, 7, 1},   {3, 2, 1000, 1000}, {1, 1, 1, 1},     {1, 1, 500, 3},
+        {5000, 3, 7, 1},   {3, 2, 1000, 1000}, {1, 1, 1, 1},        {1, 1, 500, 3},
         {7, 7, 1, 1},      {999, 7, 1000, 6},  {100, 100, 99, 101}, {640, 480, 123, 457},
-        {1000, 1, 1, 333}, {3, 5000, 2, 7},    {17, 13, 17, 13},  {2, 2, 0, -4},
+        {1000, 1, 1, 333}, {3, 5000, 2, 7},    {17, 13, 17, 13},    {2, 2, 0, -4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from_width << "x" << c.from_height << " -> " << c.to_width << "x"
-                                        << c.to_height);
-        const Picture resized =
-            solid_picture(c.from_width, c.from_height, colour).resized(c.to_width, c.to_height).value();
+        SCOPED_TRACE(testing::Message() << c.from_width << "x" << c.from_height << " -> "
+                                        << c.to_width << "x" << c.to_height);
+        const Picture resized = solid_picture(c.from_width, c.from_height, colour)
+                                    .resized(c.to_width, c.to_height)
+                                    .value();
         ASSERT_EQ(resized.width(), std::max(1, c.to_width));
         ASSERT_EQ(resized.height(), std::max(1, c.to_height));
         // A plain colour stays that colour everywhere, the edges included.
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{resized.width() - 1, resized.height() - 1},
-                                   std::pair{resized.width() / 2, resized.height() / 2}}) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{resized.width() - 1, resized.height() - 1},
+              std::pair{resized.width() / 2, resized.height() / 2}}) {
             const Rgb got = at(resized, x, y);
             EXPECT_NEAR(got[0], 200, 2);
             EXPECT_NEAR(got[1], 100, 2);
@@ -200,7 +207,8 @@ TEST(ImagingPicture, ResizeKeepsWhereThingsAre) {
 TEST(ImagingPicture, ResizeSeesNewPixelsInReusedMemory) {
     // A freed picture's memory is often handed to the next picture of the same size; a result
     // remembered for the old memory must not come back for the new pixels.
-    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green), QColor(Qt::white)}) {
+    for (const QColor colour :
+         {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green), QColor(Qt::white)}) {
         SCOPED_TRACE(colour.name().toStdString());
         const Picture resized = solid_picture(40, 30, colour).resized(10, 7).value();
         EXPECT_NEAR(resized.red(5, 3), colour.red(), 2);
@@ -214,7 +222,8 @@ TEST(ImagingPicture, QImageConversionsCopyAndFlattenAlpha) {
     QImage image = source.to_qimage().value();
     ASSERT_EQ(image.format(), QImage::Format_RGB888);
     ASSERT_EQ(image.size(), QSize(3, 2));
-    EXPECT_EQ(image.pixel(2, 1), qRgb(pattern_colour(2, 1)[0], pattern_colour(2, 1)[1], pattern_colour(2, 1)[2]));
+    EXPECT_EQ(image.pixel(2, 1),
+              qRgb(pattern_colour(2, 1)[0], pattern_colour(2, 1)[1], pattern_colour(2, 1)[2]));
     image.setPixel(0, 0, qRgb(1, 2, 3));
     EXPECT_EQ(at(source, 0, 0), pattern_colour(0, 0));
 

@@ -83,11 +83,13 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
         for (const QSize& size : c.sizes) {
             const Picture fast = opened->resized(size.width(), size.height()).value();
             const Picture slow = plain->resized(size.width(), size.height()).value();
-            EXPECT_LE(max_difference(fast, slow), c.tolerance) << size.width() << "x" << size.height();
+            EXPECT_LE(max_difference(fast, slow), c.tolerance)
+                << size.width() << "x" << size.height();
         }
         // Anything else needs the full pixels: they are the file's, exactly.
         EXPECT_EQ(max_difference(opened->cut(0, 0, 1600, 1000).value(), *plain), 0);
-        EXPECT_EQ(max_difference(opened->resized(300, 300).value(), plain->resized(300, 300).value()), 0);
+        EXPECT_EQ(
+            max_difference(opened->resized(300, 300).value(), plain->resized(300, 300).value()), 0);
     }
 }
 
@@ -117,11 +119,13 @@ const FullPixelUse full_pixel_uses[] = {
      [](const Picture& p, const QString&) { return p.resized(400, 300).has_value(); }},
     {"cut", [](const Picture& p, const QString&) { return p.cut(0, 0, 400, 300).has_value(); }},
     {"turned", [](const Picture& p, const QString&) { return p.turned(1).has_value(); }},
-    {"pasted", [](const Picture& p, const QString&) { return Picture::black(400, 300).paste(p, 0, 0); }},
+    {"pasted",
+     [](const Picture& p, const QString&) { return Picture::black(400, 300).paste(p, 0, 0); }},
     {"pasted into",
      [](const Picture& p, const QString&) { return Picture(p).paste(Picture::black(9, 9), 0, 0); }},
     {"to_qimage", [](const Picture& p, const QString&) { return p.to_qimage().has_value(); }},
-    {"to_paint_image", [](const Picture& p, const QString&) { return p.to_paint_image().has_value(); }},
+    {"to_paint_image",
+     [](const Picture& p, const QString&) { return p.to_paint_image().has_value(); }},
     {"saved",
      [](const Picture& p, const QString& folder) {
          const QString file = folder + "/saved.png";
@@ -142,12 +146,13 @@ TEST_F(ReducedOpen, OnlyThePreparedSizesStayInMemory) {
         const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
         ASSERT_TRUE(opened.has_value());
         const Picture plain = *Picture::open(file);
-        EXPECT_EQ(max_difference(opened->resized(300, 225).value(), plain.resized(300, 225).value()),
-                  0);
+        EXPECT_EQ(
+            max_difference(opened->resized(300, 225).value(), plain.resized(300, 225).value()), 0);
         EXPECT_FALSE(opened->has_pixels());
         for (const FullPixelUse& u : full_pixel_uses) {
             SCOPED_TRACE(u.name);
-            EXPECT_TRUE(u.use(Picture::open_for_sizes(file, asked_sizes, &sizes).value(), dir.path()));
+            EXPECT_TRUE(
+                u.use(Picture::open_for_sizes(file, asked_sizes, &sizes).value(), dir.path()));
         }
         EXPECT_EQ(max_difference(opened->cut(0, 0, 400, 300).value(), plain), 0);
         EXPECT_TRUE(opened->has_pixels());
@@ -266,7 +271,8 @@ TEST_F(ReducedOpen, ViewFindsThePictureTurnedAndCutAtItsSizes) {
                       0);
         }
         EXPECT_EQ(
-            max_difference(turned.resized(33, 44).value(), plain_turned.resized(33, 44).value()), 0);
+            max_difference(turned.resized(33, 44).value(), plain_turned.resized(33, 44).value()),
+            0);
         EXPECT_EQ(max_difference(opened->turned(c.plan.quarter_turns + 1).value(),
                                  plain.turned(c.plan.quarter_turns + 1).value()),
                   0);
@@ -300,7 +306,8 @@ TEST(PaintImage, SharesThePixelsYetNeverChangesUnderThePainter) {
     EXPECT_EQ(painted, picture.to_qimage().value());
     EXPECT_EQ(painted.constBits(), picture.to_paint_image()->constBits());  // no copy made
     const QImage expected = picture.to_qimage().value();
-    ASSERT_TRUE(picture.paste(Picture::black(301, 7), 0, 0));  // the picture copies before it changes
+    ASSERT_TRUE(
+        picture.paste(Picture::black(301, 7), 0, 0));  // the picture copies before it changes
     EXPECT_EQ(painted, expected);
     picture = Picture();  // the image keeps the pixels alive
     EXPECT_EQ(painted, expected);

@@ -1,6 +1,6 @@
 // Unit tests run on Qt's offscreen platform with one application object for the whole run.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <cstdlib>
 
 int main(int argc, char** argv) {

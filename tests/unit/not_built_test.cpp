@@ -91,32 +91,59 @@ constexpr Slot slot(const char* name) {
 
 #define OPERATION(name) slot<&Operations::name>(#name)
 constexpr Slot operation_slots[] = {
-    OPERATION(read_language_file), OPERATION(read_folder_file), OPERATION(prepare_first_pictures),
-    OPERATION(readfile), OPERATION(select_image), OPERATION(go_exception), OPERATION(directory3),
-    OPERATION(gonextimage), OPERATION(gopreviousimage), OPERATION(gonextpicture), OPERATION(getout),
-    OPERATION(quitprogram), OPERATION(callback), OPERATION(callback2), OPERATION(callback4),
-    OPERATION(dispbuttons), OPERATION(w5button), OPERATION(w6button), OPERATION(scbutton),
+    OPERATION(read_language_file),
+    OPERATION(read_folder_file),
+    OPERATION(prepare_first_pictures),
+    OPERATION(readfile),
+    OPERATION(select_image),
+    OPERATION(go_exception),
+    OPERATION(directory3),
+    OPERATION(gonextimage),
+    OPERATION(gopreviousimage),
+    OPERATION(gonextpicture),
+    OPERATION(getout),
+    OPERATION(quitprogram),
+    OPERATION(callback),
+    OPERATION(callback2),
+    OPERATION(callback4),
+    OPERATION(dispbuttons),
+    OPERATION(w5button),
+    OPERATION(w6button),
+    OPERATION(scbutton),
     OPERATION(renewbuttoncount1),
-    OPERATION(bind_keys), OPERATION(write_language_file), OPERATION(film_reel_on),
-    OPERATION(rotateimage), OPERATION(write_image), OPERATION(rewrite_image),
-    OPERATION(delete_image), OPERATION(sel_write_folder), OPERATION(display_reel),
-    OPERATION(mouse_wheel), OPERATION(bindRisaizu),
-    OPERATION(create_subwin), OPERATION(map_crop), OPERATION(reel_advance),
-    OPERATION(make_thumbnail), OPERATION(shuffle),
+    OPERATION(bind_keys),
+    OPERATION(write_language_file),
+    OPERATION(film_reel_on),
+    OPERATION(rotateimage),
+    OPERATION(write_image),
+    OPERATION(rewrite_image),
+    OPERATION(delete_image),
+    OPERATION(sel_write_folder),
+    OPERATION(display_reel),
+    OPERATION(mouse_wheel),
+    OPERATION(bindRisaizu),
+    OPERATION(create_subwin),
+    OPERATION(map_crop),
+    OPERATION(reel_advance),
+    OPERATION(make_thumbnail),
+    OPERATION(shuffle),
     OPERATION(list_files),
 };
 #undef OPERATION
 static_assert(sizeof(Operations) == std::size(operation_slots) * sizeof(Operation),
               "a slot was added to Operations or taken away: list it here as well");
 
-#define FIELD(name) std::pair<const char*, QWidget* viewer_state::*>{#name, &viewer_state::name}
-const std::pair<const char*, QWidget* viewer_state::*> panel_widgets[] = {
-    FIELD(button1), FIELD(button2), FIELD(button3), FIELD(button4), FIELD(button5),
-    FIELD(button6), FIELD(button8), FIELD(button9), FIELD(buttona), FIELD(buttoncn),
-    FIELD(buttoncount1), FIELD(buttonej), FIELD(buttonhp), FIELD(buttoni6), FIELD(buttonp1),
-    FIELD(buttonreel), FIELD(buttonrotate), FIELD(buttons), FIELD(buttonwa), FIELD(buttonws),
-    FIELD(buttonwz), FIELD(button_kaeru), FIELD(button_kesu), FIELD(button_save),
-    FIELD(write1_button), FIELD(mbutton1), FIELD(mbutton2), FIELD(mbutton3), FIELD(mbutton4),
+#define FIELD(name) \
+    std::pair<const char*, QWidget * viewer_state::*> { #name, &viewer_state::name }
+const std::pair<const char*, QWidget * viewer_state::*> panel_widgets[] = {
+    FIELD(button1),       FIELD(button2),      FIELD(button3),      FIELD(button4),
+    FIELD(button5),       FIELD(button6),      FIELD(button8),      FIELD(button9),
+    FIELD(buttona),       FIELD(buttoncn),     FIELD(buttoncount1), FIELD(buttonej),
+    FIELD(buttonhp),      FIELD(buttoni6),     FIELD(buttonp1),     FIELD(buttonreel),
+    FIELD(buttonrotate),  FIELD(buttons),      FIELD(buttonwa),     FIELD(buttonws),
+    FIELD(buttonwz),      FIELD(button_kaeru), FIELD(button_kesu),  FIELD(button_save),
+    FIELD(write1_button), FIELD(mbutton1),     FIELD(mbutton2),     FIELD(mbutton3),
+    FIELD(mbutton4),
 };
 #undef FIELD
 

@@ -209,10 +209,10 @@ TEST_F(OverlaysStream, RotateTurnsThePictureUnderTheMiddleByQuarterTurnsInAStrip
         bool upright_halves;   // halves side by side
     };
     const Turn turns[] = {
-        {600, 800, Qt::red, Qt::blue, false},   // a quarter clockwise: left comes on top
-        {800, 600, Qt::blue, Qt::red, true},    // half
-        {600, 800, Qt::blue, Qt::red, false},   // a quarter counter-clockwise
-        {800, 600, Qt::red, Qt::blue, true},    // upright again
+        {600, 800, Qt::red, Qt::blue, false},  // a quarter clockwise: left comes on top
+        {800, 600, Qt::blue, Qt::red, true},   // half
+        {600, 800, Qt::blue, Qt::red, false},  // a quarter counter-clockwise
+        {800, 600, Qt::red, Qt::blue, true},   // upright again
     };
     int in_view = 1;
     for (const Turn& t : turns) {

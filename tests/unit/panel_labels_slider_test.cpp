@@ -4,12 +4,12 @@
 #include <QMouseEvent>
 #include <QSlider>
 
-#include "panel_fixture.h"
 #include "panel/controls.h"
 #include "panel/panel_labels.h"
 #include "panel/panel_show.h"
 #include "panel/size_modes.h"
 #include "panel/slider.h"
+#include "panel_fixture.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ QSlider* slider_of(const Viewer& v) { return qobject_cast<QSlider*>(v.buttons); 
 // The left button let go over the slider, as at the end of a drag.
 void release_on(QWidget* widget) {
     const QPointF point = widget->rect().center();
-    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 
@@ -39,9 +39,9 @@ TEST_F(PanelSlider, RangeAndPositionUpToAndOverAHundredPictures) {
         int top, value;
     };
     const Case cases[] = {
-        {0, 0, 1, 1},        {100, 37, 100, 37},   {100, 100, 100, 100},
-        {101, 1, 100, 1},    {101, 100, 100, 100}, {101, 101, 100, 100},
-        {1000, 1, 100, 1},   {1000, 500, 100, 50}, {1000, 1000, 100, 100},
+        {0, 0, 1, 1},      {100, 37, 100, 37},   {100, 100, 100, 100},
+        {101, 1, 100, 1},  {101, 100, 100, 100}, {101, 101, 100, 100},
+        {1000, 1, 100, 1}, {1000, 500, 100, 50}, {1000, 1000, 100, 100},
     };
     for (const Case& c : cases) {
         v->count = c.count;
@@ -63,8 +63,8 @@ TEST_F(PanelSlider, ReleaseJumpsToThePictureTheValueNames) {
         int count, x, count1;
     };
     const Case cases[] = {
-        {4, 3, 3},      {100, 55, 55},  {101, 1, 1},     {101, 2, 3},  {101, 100, 101},
-        {1000, 1, 1},   {1000, 2, 20},  {1000, 100, 1000},
+        {4, 3, 3},       {100, 55, 55}, {101, 1, 1},   {101, 2, 3},
+        {101, 100, 101}, {1000, 1, 1},  {1000, 2, 20}, {1000, 100, 1000},
     };
     for (const Case& c : cases) {
         v->count = c.count;
@@ -76,7 +76,8 @@ TEST_F(PanelSlider, ReleaseJumpsToThePictureTheValueNames) {
         release_on(v->buttons);
         const auto where = testing::Message() << "count " << c.count << ", x " << c.x;
         EXPECT_EQ(v->count1, c.count1) << where;
-        EXPECT_EQ(label(v->buttoncount1), QString::number(c.count1)) << where << ": counter at once";
+        EXPECT_EQ(label(v->buttoncount1), QString::number(c.count1))
+            << where << ": counter at once";
         EXPECT_EQ(v->outofimagescroll, 1) << where;
         EXPECT_EQ(v->scalecommand, 1) << where;
         EXPECT_EQ(v->count1disable, 1) << where;
@@ -99,9 +100,10 @@ TEST_F(PanelSlider, AJumpIsShownInTheCounterAndThenByTheDisplayLoop) {
 using PanelLabels = PanelFixture;
 
 TEST_F(PanelLabels, FolderLabelsShowTheLastNineteenCodePoints) {
-    const QString nineteen = QStringLiteral("/home/u/pics/a1b2c3");       // 19 characters
-    const QString twenty = QStringLiteral("/home/u/pics/a1b2c3d");        // 20: the first goes
-    const QString japanese = QStringLiteral("/ホーム/写真/夏休み/北海道/札幌市内");  // 20 characters
+    const QString nineteen = QStringLiteral("/home/u/pics/a1b2c3");  // 19 characters
+    const QString twenty = QStringLiteral("/home/u/pics/a1b2c3d");   // 20: the first goes
+    const QString japanese =
+        QStringLiteral("/ホーム/写真/夏休み/北海道/札幌市内");  // 20 characters
     // 20 code points in 21 UTF-16 units: the tail begins with a whole surrogate pair.
     const QString emoji = QString::fromUcs4(U"\U0001F600");
     const QString wide = QStringLiteral("/") + emoji + QStringLiteral("abcdefghijklmnopqr");
@@ -137,7 +139,8 @@ TEST_F(PanelLabels, AnAmpersandIsShownAndNoButtonHasAShortcut) {
         v->eng1jp0 = eng1jp0;
         v->ops.dispbuttons();
         for (auto* button : v->frame->findChildren<QPushButton*>())
-            EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+            EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty())
+                << button->text().toStdString();
     }
     v->eng1jp0 = 1;
     v->ops.dispbuttons();
@@ -153,16 +156,34 @@ TEST_F(PanelLabels, PinkButtonsFollowTheState) {
     const auto pink_ones = [&] {
         QStringList names;
         const std::pair<QWidget*, const char*> widgets[] = {
-            {v->button5, "FULL"},       {v->buttonwz, "SubWin"},  {v->buttonws, "stop"},
-            {v->buttonwa, "SEQ."},      {v->mbutton4, "1"},       {v->mbutton1, "2"},
-            {v->mbutton2, "3"},         {v->mbutton3, "4"},       {v->button9, "SHUFFLE"},
-            {v->buttonreel, "reel"},    {v->buttonej, "Eng/Jap"}, {v->buttona, "FAST"},
-            {v->buttonhp, "Help"},      {v->button8, "QUIT"},     {v->buttoni6, "Select"},
-            {v->button6, "read"},       {v->write1_button, "save folder"},
-            {v->button_save, "Save"},   {v->button_kaeru, "Renew"}, {v->button_kesu, "delete"},
-            {v->button1, "next"},       {v->button2, "down"},     {v->button3, "up"},
-            {v->button4, "back"},       {v->buttonrotate, "Rotate"}, {v->buttonp1, "Pic size"},
-            {v->buttoncn, "Pic No"},    {v->buttoncount1, "counter"},
+            {v->button5, "FULL"},
+            {v->buttonwz, "SubWin"},
+            {v->buttonws, "stop"},
+            {v->buttonwa, "SEQ."},
+            {v->mbutton4, "1"},
+            {v->mbutton1, "2"},
+            {v->mbutton2, "3"},
+            {v->mbutton3, "4"},
+            {v->button9, "SHUFFLE"},
+            {v->buttonreel, "reel"},
+            {v->buttonej, "Eng/Jap"},
+            {v->buttona, "FAST"},
+            {v->buttonhp, "Help"},
+            {v->button8, "QUIT"},
+            {v->buttoni6, "Select"},
+            {v->button6, "read"},
+            {v->write1_button, "save folder"},
+            {v->button_save, "Save"},
+            {v->button_kaeru, "Renew"},
+            {v->button_kesu, "delete"},
+            {v->button1, "next"},
+            {v->button2, "down"},
+            {v->button3, "up"},
+            {v->button4, "back"},
+            {v->buttonrotate, "Rotate"},
+            {v->buttonp1, "Pic size"},
+            {v->buttoncn, "Pic No"},
+            {v->buttoncount1, "counter"},
         };
         for (const auto& [widget, name] : widgets)
             if (face_colour(widget) == pink) names << QString::fromLatin1(name);
@@ -198,11 +219,17 @@ TEST_F(PanelLabels, PinkButtonsFollowTheState) {
         {"start", [](Viewer&) {}, false, {"SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"stop", sbutton, true, {"stop", "SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"stop key", sbutton2, true, {"stop", "SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"stop twice", [](Viewer& s) { sbutton(s), sbutton(s); }, true,
+        {"stop twice",
+         [](Viewer& s) { sbutton(s), sbutton(s); },
+         true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"stop ended by a step", [](Viewer& s) { sbutton(s), scrolldown(s); }, true,
+        {"stop ended by a step",
+         [](Viewer& s) { sbutton(s), scrolldown(s); },
+         true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"stop ended by a step key", [](Viewer& s) { sbutton2(s), scrollup2(s); }, true,
+        {"stop ended by a step key",
+         [](Viewer& s) { sbutton2(s), scrollup2(s); },
+         true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"FAST", fastscroll, true, {"FAST", "SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"FAST key", fastscroll2, true, {"FAST", "SubWin", "SEQ.", "4", "Eng/Jap"}},
@@ -214,27 +241,43 @@ TEST_F(PanelLabels, PinkButtonsFollowTheState) {
         {"size 1", mode4, true, {"SubWin", "SEQ.", "1", "Eng/Jap"}},
         {"size 2", mode1, true, {"SubWin", "SEQ.", "2", "Eng/Jap"}},
         {"size 3", mode2, true, {"SubWin", "SEQ.", "3", "Eng/Jap"}},
-        {"size 4 after 2", [](Viewer& s) { mode1(s), mode3(s); }, true,
+        {"size 4 after 2",
+         [](Viewer& s) { mode1(s), mode3(s); },
+         true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"key 1", [](Viewer& s) { mode_2(s, size_whole); }, true,
+        {"key 1",
+         [](Viewer& s) { mode_2(s, size_whole); },
+         true,
          {"SubWin", "SEQ.", "1", "Eng/Jap"}},
-        {"key 2", [](Viewer& s) { mode_2(s, size_natural); }, true,
+        {"key 2",
+         [](Viewer& s) { mode_2(s, size_natural); },
+         true,
          {"SubWin", "SEQ.", "2", "Eng/Jap"}},
-        {"key 3", [](Viewer& s) { mode_2(s, size_halfway); }, true,
+        {"key 3",
+         [](Viewer& s) { mode_2(s, size_halfway); },
+         true,
          {"SubWin", "SEQ.", "3", "Eng/Jap"}},
         {"key 4 after key 2",
-         [](Viewer& s) { mode_2(s, size_natural), mode_2(s, size_canvas_width); }, true,
+         [](Viewer& s) { mode_2(s, size_natural), mode_2(s, size_canvas_width); },
+         true,
          {"SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"key 1 while hidden, then shown",
-         [](Viewer& s) { callback1(s), mode_2(s, size_whole), callback1(s); }, true,
+         [](Viewer& s) { callback1(s), mode_2(s, size_whole), callback1(s); },
+         true,
          {"SubWin", "SEQ.", "1", "Eng/Jap"}},
-        {"full screen", [](Viewer& s) { s.fullscreen = 1; }, false,
+        {"full screen",
+         [](Viewer& s) { s.fullscreen = 1; },
+         false,
          {"FULL", "SubWin", "SEQ.", "4", "Eng/Jap"}},
-        {"film reel", [](Viewer& s) { s.film_reel_mode = 1; }, false,
+        {"film reel",
+         [](Viewer& s) { s.film_reel_mode = 1; },
+         false,
          {"reel", "SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"help", [](Viewer& s) { s.ghelp = 1; }, false, {"Help", "SubWin", "SEQ.", "4", "Eng/Jap"}},
         {"Japanese", [](Viewer& s) { s.eng1jp0 = 0; }, false, {"SubWin", "SEQ.", "4"}},
-        {"another save folder", [](Viewer& s) { s.write_folder_path = s.filepath + "/other"; }, false,
+        {"another save folder",
+         [](Viewer& s) { s.write_folder_path = s.filepath + "/other"; },
+         false,
          {"SubWin", "SEQ.", "4", "Eng/Jap", "save folder", "Save", "Renew", "delete"}},
     };
     for (const Case& c : cases) {

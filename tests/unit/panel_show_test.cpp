@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "panel_fixture.h"
 #include "panel/panel_refresh.h"
+#include "panel_fixture.h"
 
 using PanelShow = PanelFixture;
 
@@ -14,9 +14,10 @@ void post_click(QWidget* widget, QPointF point) {
     const QPointF global = widget->mapToGlobal(point);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QCoreApplication::postEvent(
-            widget, new QMouseEvent(type, point, global, Qt::LeftButton,
-                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                    Qt::NoModifier));
+            widget,
+            new QMouseEvent(type, point, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
 }
 }  // namespace
 

@@ -26,8 +26,8 @@ protected:
 TEST(NaturalOrder, DigitRunsAsNumbersCaseInsensitive) {
     QStringList names{"img10.png", "Img2.png", "img1.png", "b.txt", "A.jpg", "img02.png"};
     std::sort(names.begin(), names.end(), natural_less);
-    EXPECT_EQ(names, (QStringList{"A.jpg", "b.txt", "img1.png", "Img2.png", "img02.png",
-                                  "img10.png"}));
+    EXPECT_EQ(names,
+              (QStringList{"A.jpg", "b.txt", "img1.png", "Img2.png", "img02.png", "img10.png"}));
     EXPECT_TRUE(natural_less("x9", "x10"));
     EXPECT_FALSE(natural_less("x10", "x9"));
     EXPECT_TRUE(natural_less("a", "a1"));
@@ -72,25 +72,28 @@ TEST(NaturalOrder, SortKeysGiveTheOrderOfComparingCharacterByCharacter) {
     for (int n = 0; n < 250; ++n) {
         QString name;
         const int length = static_cast<int>(random() % 7);
-        for (int k = 0; k < length; ++k) name += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+        for (int k = 0; k < length; ++k)
+            name += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
         names << name;
     }
     for (const QString& a : names)
         for (const QString& b : names)
-            ASSERT_EQ(natural_less(a, b), reference_natural_less(a, b)) << qPrintable(a + " | " + b);
+            ASSERT_EQ(natural_less(a, b), reference_natural_less(a, b))
+                << qPrintable(a + " | " + b);
 }
 
 TEST_F(PictureList, ListingOfManyNamesIsInNaturalOrder) {
     // Long shared beginnings, names that differ only far behind them, names that end inside
     // the shared part of the others, numbers with leading zeros and names of equal keys.
     std::mt19937 random(11);
-    const QStringList beginnings{"holiday photo 2024 ", "Holiday Photo 2024 ", "holiday photo 2024 x",
-                                 "holiday photo 20", "h"};
+    const QStringList beginnings{"holiday photo 2024 ", "Holiday Photo 2024 ",
+                                 "holiday photo 2024 x", "holiday photo 20", "h"};
     QStringList names;
     for (int n = 0; n < 300; ++n) {
         QString name = beginnings[static_cast<qsizetype>(random() % beginnings.size())];
         const int length = static_cast<int>(random() % 12);
-        for (int k = 0; k < length; ++k) name += QStringLiteral("0019a.Z")[static_cast<qsizetype>(random() % 7)];
+        for (int k = 0; k < length; ++k)
+            name += QStringLiteral("0019a.Z")[static_cast<qsizetype>(random() % 7)];
         if (!names.contains(name)) names << name;
     }
     for (const QString& name : names) write("many/" + name, "x");
@@ -112,8 +115,8 @@ TEST_F(PictureList, EveryFileBecomesAnEntryInNaturalOrder) {
     QDir().mkpath(path("pics/sub"));
     list("pics");
     EXPECT_EQ(v->count, 6);
-    EXPECT_EQ(v->name, (QStringList{"nonsense", ".hidden", "1.webp", "2.png", "10.jpg",
-                                    "nonsense", "notes.txt"}));
+    EXPECT_EQ(v->name, (QStringList{"nonsense", ".hidden", "1.webp", "2.png", "10.jpg", "nonsense",
+                                    "notes.txt"}));
     EXPECT_TRUE(v->files.contains("sub"));
     EXPECT_EQ(v->count1, 0);
     EXPECT_EQ(v->renzokuinit, 1);
@@ -248,8 +251,8 @@ TEST_F(SelectImageOnTheStream, TakesThePositionOfThePictureUnderTheMiddleOfTheVi
     QDir().mkpath(path("elsewhere"));
     ASSERT_TRUE(green.save(chosen));
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "SEQ " << c.seq << ", incr " << c.incr << ", shuffled "
-                                        << c.randomorder);
+        SCOPED_TRACE(testing::Message()
+                     << "SEQ " << c.seq << ", incr " << c.incr << ", shuffled " << c.randomorder);
         new_stream();
         choosers.answer(chosen);
         if (c.randomorder == 1) shuffle(*v);
@@ -258,7 +261,9 @@ TEST_F(SelectImageOnTheStream, TakesThePositionOfThePictureUnderTheMiddleOfTheVi
         v->incr = c.incr;
         const QStringList name = v->name, randomname = v->randomname;
 
-        EXPECT_EQ(shown_after(3, [this] { select_image(*v); }, frames_into_kept_band), c.position);
+        EXPECT_EQ(shown_after(
+                      3, [this] { select_image(*v); }, frames_into_kept_band),
+                  c.position);
         const auto at = [](const QStringList& list, int i) { return list.value(i).toStdString(); };
         EXPECT_EQ(v->count, 5);
         EXPECT_EQ(at(v->name, c.position), chosen.toStdString());
@@ -267,6 +272,7 @@ TEST_F(SelectImageOnTheStream, TakesThePositionOfThePictureUnderTheMiddleOfTheVi
             EXPECT_EQ(at(v->randomname, c.position), chosen.toStdString());
             EXPECT_EQ(at(v->randomname, c.position + 1), at(randomname, c.position));
         }
-        EXPECT_EQ(v->img0.to_qimage().value().pixel(0, 0), QColor(Qt::green).rgb()) << "the chosen one is shown";
+        EXPECT_EQ(v->img0.to_qimage().value().pixel(0, 0), QColor(Qt::green).rgb())
+            << "the chosen one is shown";
     }
 }

@@ -1,8 +1,8 @@
 #include "pictures/picture_opener.h"
 
 #include <sys/inotify.h>
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include <QMap>
 #include <functional>
@@ -71,7 +71,8 @@ protected:
             if (widths[i] == not_a_picture) {
                 write(file + ".txt", "plain text");
             } else {
-                ASSERT_TRUE(imaging::Picture::black(widths[i], picture_height).save(path(file + ".png")));
+                ASSERT_TRUE(
+                    imaging::Picture::black(widths[i], picture_height).save(path(file + ".png")));
             }
         }
     }

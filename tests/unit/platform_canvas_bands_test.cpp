@@ -3,9 +3,9 @@
 #include "platform/canvas.h"
 #include "platform/image_bands.h"
 
+#include <gtest/gtest.h>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <gtest/gtest.h>
 #include <cmath>
 
 using platform::Canvas;
@@ -96,7 +96,8 @@ TEST(PlatformCanvasBands, PartlyExposedCanvasPaintsOnlyThatPart) {
     canvas.render(&out, part.topLeft(), QRegion(part));  // the part lands where it shows
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
-            ASSERT_EQ(out.pixel(x, y), part.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
+            ASSERT_EQ(out.pixel(x, y),
+                      part.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb())
                 << x << "," << y;
 }
 

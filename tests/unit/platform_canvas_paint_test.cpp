@@ -1,8 +1,8 @@
 // What the canvas paints: background, images at their (moved) places, only visible parts.
 #include "platform/canvas.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <QPainter>
 
 using platform::Canvas;
 
@@ -89,7 +89,8 @@ TEST(PlatformCanvasPaint, AnAreaOfSeveralRectanglesIsPaintedExactlyThere) {
     Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
     auto picture = std::make_shared<QImage>(kWidth, kHeight + 30, QImage::Format_RGB888);
     for (int y = 0; y < picture->height(); ++y)
-        for (int x = 0; x < kWidth; ++x) picture->setPixelColor(x, y, QColor(x * 2, y * 3 % 256, 77));
+        for (int x = 0; x < kWidth; ++x)
+            picture->setPixelColor(x, y, QColor(x * 2, y * 3 % 256, 77));
     canvas.create_image(0, -7, picture, {});
     canvas.resize(kWidth, kHeight);
     const QRegion area = QRegion(0, 0, kWidth, kHeight) - QRegion(0, 0, 40, 20);
@@ -99,8 +100,8 @@ TEST(PlatformCanvasPaint, AnAreaOfSeveralRectanglesIsPaintedExactlyThere) {
     canvas.render(&out, QPoint(), area);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const QColor expected = area.contains(QPoint(x, y)) ? picture->pixelColor(x, y + 7)
-                                                                : QColor(Qt::magenta);
+            const QColor expected =
+                area.contains(QPoint(x, y)) ? picture->pixelColor(x, y + 7) : QColor(Qt::magenta);
             ASSERT_EQ(out.pixelColor(x, y), expected) << x << "," << y;
         }
 }

@@ -1,9 +1,9 @@
 // Items of the canvas: tags, stacking, geometry and the mouse bindings on items.
 #include "platform/canvas.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 
 using platform::Canvas;
 using platform::ItemId;
@@ -140,7 +140,9 @@ TEST_F(PlatformCanvas, DragAndReleaseGoToTheGrabbedItemOutsideIt) {
     const ItemId other = canvas.create_rectangle(50, 0, 100, 50, Qt::red, 1, Qt::red, {});
     std::vector<QString> log;
     auto record = [&](QString what) {
-        return [&log, what](QPointF p) { log.push_back(QString("%1 %2,%3").arg(what).arg(p.x()).arg(p.y())); };
+        return [&log, what](QPointF p) {
+            log.push_back(QString("%1 %2,%3").arg(what).arg(p.x()).arg(p.y()));
+        };
     };
     canvas.bind(handle, {record("press"), record("drag"), record("release")});
     canvas.bind(other, {record("other"), record("other"), record("other")});
@@ -150,8 +152,8 @@ TEST_F(PlatformCanvas, DragAndReleaseGoToTheGrabbedItemOutsideIt) {
     drag(&canvas, {150, 90});
     release(&canvas, {150, 90});
     drag(&canvas, {60, 20});  // the grab has ended
-    EXPECT_EQ(log, (std::vector<QString>{"press 5,5", "drag 60,20", "drag 150,90",
-                                         "release 150,90"}));
+    EXPECT_EQ(log,
+              (std::vector<QString>{"press 5,5", "drag 60,20", "drag 150,90", "release 150,90"}));
 }
 
 TEST_F(PlatformCanvas, HandlerMayRemoveItsOwnItem) {

@@ -2,14 +2,14 @@
 #include "platform/canvas.h"
 #include "platform/event_pump.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFrame>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 using platform::Anchor;
 using platform::Canvas;

@@ -1,8 +1,8 @@
 #include "platform/event_pump.h"
 
+#include <gtest/gtest.h>
 #include <QPointer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(PlatformEventPump, PaintsPendingUpdatesInTheSamePump) {
     pump.pump();
     const int before = widget.paints;
     // As a key handler would: the update is asked for while the pump delivers events.
-    QMetaObject::invokeMethod(&widget, [&] { widget.update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &widget, [&] { widget.update(); }, Qt::QueuedConnection);
     pump.pump();
     EXPECT_EQ(widget.paints, before + 1);
 }

@@ -23,7 +23,10 @@ TEST(FileNames, BytesComeBackUnchanged) {
         {"Latin-1", "caf\xe9.png", false},
         {"control range byte", "\x85.png", false},
         {"encoded surrogate", "\xed\xb3\xa9.png", false},
-        {"overlong slash", "a\xc0\xaf" "b", false},
+        {"overlong slash",
+         "a\xc0\xaf"
+         "b",
+         false},
         {"sequence cut short", "\xe3\x81.png", false},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
         {"lone continuation bytes", "\x80\xbf", false},
@@ -43,6 +46,7 @@ TEST(FileNames, BytesComeBackUnchanged) {
 TEST(FileNames, ShownReadable) {
     EXPECT_EQ(shown_file_name(decode_file_name("caf\xe9.png")), QString::fromUtf8("café.png"));
     EXPECT_EQ(shown_file_name(decode_file_name("\x85.png")), QString::fromUtf8("\uFFFD.png"));
-    EXPECT_EQ(shown_file_name(decode_file_name("\xf0\x90\x82\x80")), QString::fromUtf8("\xf0\x90\x82\x80"));
+    EXPECT_EQ(shown_file_name(decode_file_name("\xf0\x90\x82\x80")),
+              QString::fromUtf8("\xf0\x90\x82\x80"));
     EXPECT_EQ(shown_file_name(QString::fromUtf8("写真.png")), QString::fromUtf8("写真.png"));
 }

@@ -1,7 +1,7 @@
 #include "platform/canvas.h"
 
-#include <QLayout>
 #include <gtest/gtest.h>
+#include <QLayout>
 
 namespace {
 

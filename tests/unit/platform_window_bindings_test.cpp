@@ -1,12 +1,12 @@
 // The window's key table, wheel notches, close request and size changes.
 #include "platform/window_bindings.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 using platform::KeyBinding;
 using platform::WindowBindings;
@@ -30,8 +30,8 @@ protected:
 };
 
 void send_wheel(QObject* target, int delta) {
-    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 

@@ -68,10 +68,10 @@ constexpr int reduced_decode_tolerance = 12;
 
 struct PassCase {
     const char* what;
-    int mode;         // size mode 1..4
-    int renzokumode;  // 1 SEQ, 0 one picture at a time
-    int rotated;      // picture turned a quarter clockwise (0: none)
-    int cropped;      // picture cut to crop_box (0: none)
+    int mode;               // size mode 1..4
+    int renzokumode;        // 1 SEQ, 0 one picture at a time
+    int rotated;            // picture turned a quarter clockwise (0: none)
+    int cropped;            // picture cut to crop_box (0: none)
     int zentai_mode = 1;    // sub-window on
     bool new_crop = false;  // the first pass maps crop_box from a rectangle drawn on no thumbnail
 };
@@ -91,7 +91,8 @@ protected:
         QDir().mkpath(path("pics"));
         int tint = 0;
         for (const FolderPicture& p : folder_pictures) {
-            ASSERT_TRUE(gradient(p.width, p.height, tint += 60).save(path(QString("pics/") + p.name)));
+            ASSERT_TRUE(
+                gradient(p.width, p.height, tint += 60).save(path(QString("pics/") + p.name)));
         }
         write("vertical_folder.txt", path("pics").toUtf8());
     }
@@ -141,8 +142,8 @@ protected:
             display_pass(*v);
             records.push_back({v->count1, v->xsize, v->ysize, v->canvas_width3, v->border,
                                v->img2_border, v->pic_in_img2, v->warusize, v->crop_height,
-                               v->img0.width(), v->img0.height(), v->zentaih, v->zentaiv,
-                               v->img3, v->img2, v->img4});
+                               v->img0.width(), v->img0.height(), v->zentaih, v->zentaiv, v->img3,
+                               v->img2, v->img4});
         }
         return records;
     }
@@ -171,8 +172,8 @@ TEST_F(PrepareAheadPasses, SameRecordsAndPicturesAsOpeningInThePass) {
         for (int i = 0; i < passes; ++i) {
             expect_same_fields(plain[i], ahead[i], i);
             const int index = plain[i].count1;
-            const bool reduced = folder_pictures[index - 1].reduced && index != c.rotated &&
-                                 index != c.cropped;
+            const bool reduced =
+                folder_pictures[index - 1].reduced && index != c.rotated && index != c.cropped;
             const int tolerance = reduced && i > 0 ? reduced_decode_tolerance : 0;
             EXPECT_LE(max_difference(plain[i].img3, ahead[i].img3), tolerance)
                 << "pass " << i << ", picture " << index;
@@ -225,9 +226,9 @@ protected:
 TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
     const PrepareRequest asked{file, 208, 180, 3};
     const PrepareRequest others[] = {
-        {file, 300, 180, 3},  // another canvas
-        {file, 208, 180, 4},  // another size mode
-        {file, 208, 180, 3, 1},  // turned in the pass
+        {file, 300, 180, 3},                                // another canvas
+        {file, 208, 180, 4},                                // another size mode
+        {file, 208, 180, 3, 1},                             // turned in the pass
         {file, 208, 180, 3, 0, ::CropBox{0, 0, 100, 100}},  // cut in the pass
     };
     for (const PrepareRequest& other : others) {

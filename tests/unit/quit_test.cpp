@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPushButton>
 
+#include "core/click_box.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
-#include "core/click_box.h"
 #include "viewer_fixture.h"
 
 // Quitting from a running display loop on a small window (208 x 180 picture canvas) under the
@@ -55,9 +55,13 @@ protected:
         ADD_FAILURE() << "the program did not end";
         return at_most;
     }
-    QByteArray remembered(int position) const { return path("pics").toUtf8() + "\n" + QByteArray::number(position); }
+    QByteArray remembered(int position) const {
+        return path("pics").toUtf8() + "\n" + QByteArray::number(position);
+    }
     // Calls the next pump's number + offset from now.
-    void at(long offset, std::function<void()> f) { at_pump[v->pump.pumps() + offset] = std::move(f); }
+    void at(long offset, std::function<void()> f) {
+        at_pump[v->pump.pumps() + offset] = std::move(f);
+    }
 
     std::vector<int> opened;
     std::map<long, std::function<void()>> at_pump;
@@ -136,7 +140,8 @@ TEST_F(Quit, EscapesInSeparatePassesEndAtTheTopOfTheNext) {
 
 TEST_F(Quit, QuitDuringASaveFlowWaitEndsAtOnce) {
     display_pass(*v);
-    place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::Center, "message1");
+    place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::Center,
+              "message1");
     at(3, [this] { v->ops.getout(); });
     try {
         wait_for_click(*v, question_wait_seconds, {"message1"}, QuitDuringWait::immediate);

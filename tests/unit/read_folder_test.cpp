@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QPushButton>
 
+#include "core/click_box.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "panel/panel_show.h"
-#include "core/click_box.h"
 #include "viewer_fixture.h"
 
 // The read-folder choice and the recovery from unusable folders, on a small window (208 x 180
@@ -86,7 +86,7 @@ TEST(FolderWarningText, TailIsTheLastFifteenCodePoints) {
     };
     const Case cases[] = {
         {"/home/user/pictures/2024/xy", "ictures/2024/xy"},  // 27 characters
-        {"/photos/abcdefghijklmnopqr", "defghijklmnopqr"},  // 26 characters
+        {"/photos/abcdefghijklmnopqr", "defghijklmnopqr"},   // 26 characters
         {"/tmp/abcde", "/tmp/abcde"},                        // 10 characters: whole
         {"/fifteen/chars1", "/fifteen/chars1"},              // exactly 15
         // Characters outside the basic plane count once, and are never cut in half.
@@ -99,9 +99,11 @@ TEST(FolderWarningText, TailIsTheLastFifteenCodePoints) {
     }
 
     EXPECT_EQ(folder_warning_text("/tmp/abcde", 1),
-              "Warning !\nCannot process current Folder\n[ /tmp/abcde ]\nClick & select different Folder");
+              "Warning !\nCannot process current Folder\n[ /tmp/abcde ]\nClick & select different "
+              "Folder");
     EXPECT_EQ(folder_warning_text("/tmp/abcde", 0),
-              QString::fromUtf8("注意 !\n 現フォルダは処理出来ません\n[ /tmp/abcde ]\nクリックし別フォルダを選択下さい"));
+              QString::fromUtf8("注意 !\n 現フォルダは処理出来ません\n[ /tmp/abcde "
+                                "]\nクリックし別フォルダを選択下さい"));
 }
 
 TEST_F(ReadFolder, RecoveryShowsTheRedBoxHoldsTheSpeedAndResumesInTheChosenFolder) {
@@ -123,8 +125,9 @@ TEST_F(ReadFolder, RecoveryShowsTheRedBoxHoldsTheSpeedAndResumesInTheChosenFolde
 
     v->ops.go_exception();
 
-    EXPECT_EQ(box_texts, QStringList{"Warning !\nCannot process current Folder\n" +
-                                     names("pictures_folder") + "\nClick & select different Folder"});
+    EXPECT_EQ(box_texts,
+              QStringList{"Warning !\nCannot process current Folder\n" + names("pictures_folder") +
+                          "\nClick & select different Folder"});
     EXPECT_EQ(incr_during_box, std::vector<int>{0});
     EXPECT_EQ(v->incr, -3);
     EXPECT_TRUE(v->canvas->find_withtag("warning").empty());
@@ -281,8 +284,8 @@ TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        place_box(*v, make_box_button(*v, "box", "pink", c.stall_value), 50, 50, platform::Anchor::Center,
-                  "message");
+        place_box(*v, make_box_button(*v, "box", "pink", c.stall_value), 50, 50,
+                  platform::Anchor::Center, "message");
         v->outofimagescroll = c.outofimagescroll;
         const double click_at = clock.now() + 0.3 * c.period_s;
         double clicked_at = -1;
@@ -310,7 +313,8 @@ TEST_F(ReadFolder, InnerWaitsClickEndsTheOuterWaitToo) {
     v->pump.before_pump = [&](long) {
         if (!inner_started) {
             inner_started = true;
-            place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::Center, "inner");
+            place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::Center,
+                      "inner");
             EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), 1);
             return;
         }

@@ -42,8 +42,8 @@ TEST_F(ScrollEngine, PausesLastWholeFramesBelowTheirLength) {
         double period, seconds;
         long pumps;
     };
-    for (const Case c : {Case{1.0 / 60, 1.5, 89}, Case{1.0 / 30, 1, 29}, Case{1.0 / 60, 1.0 / 60, 0},
-                         Case{1.0 / 60, 0.01, 0}}) {
+    for (const Case c : {Case{1.0 / 60, 1.5, 89}, Case{1.0 / 30, 1, 29},
+                         Case{1.0 / 60, 1.0 / 60, 0}, Case{1.0 / 60, 0.01, 0}}) {
         v->sleep_time = c.period;
         const long pumps_before = v->pump.pumps();
         const double start = clock.now();
@@ -74,10 +74,10 @@ TEST_F(ScrollEngine, LateFrameIsCaughtUpWithoutDrift) {
     const double start = clock.now();
     scroll();
     ASSERT_EQ(lateness.size(), 120u);
-    EXPECT_GT(lateness[11], 0.08);             // the frames after it are late...
+    EXPECT_GT(lateness[11], 0.08);  // the frames after it are late...
     for (std::size_t k = 17; k < 120; ++k) EXPECT_LT(lateness[k], 1e-6) << k;  // ...then on time
     EXPECT_NEAR(clock.now() - start, 120.0 / 60, 1e-6);  // and the schedule has not drifted
-    EXPECT_EQ(item_y(), -120);                 // one pixel a frame
+    EXPECT_EQ(item_y(), -120);                           // one pixel a frame
     EXPECT_EQ(v->crop_height, 120);
 }
 
@@ -118,13 +118,13 @@ TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
         v->img3 = imaging::Picture::black(60, 810);
         v->canvas_width3 = 500;
         // A sub-window drawn before the fitted picture comes, over the place where it comes.
-        const platform::ItemId subwin = v->canvas->create_rectangle(
-            480, 20, 600, 100, Qt::blue, 2, QColor(Qt::black), {"zentai"});
+        const platform::ItemId subwin = v->canvas->create_rectangle(480, 20, 600, 100, Qt::blue, 2,
+                                                                    QColor(Qt::black), {"zentai"});
         int clicks = 0;
         v->ops.callback = [&clicks] { ++clicks; };
         auto click_at = [this](QPointF at) {
-            QMouseEvent press(QEvent::MouseButtonPress, at, v->canvas->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, at, v->canvas->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(v->canvas, &press);
         };
         std::vector<int> heights;  // of the picture shown at each pump
@@ -154,8 +154,7 @@ TEST_F(ScrollEngine, WheelNotchesByDirectionOfTravel) {
         int incr;
         double up, down;  // in units of m
     };
-    const Case cases[] = {{0, 2.5, -2.5}, {-1, 5, -2.5}, {-3, 4.5, -3},
-                          {1, 2.5, -5},   {3, 3, -4.5}};
+    const Case cases[] = {{0, 2.5, -2.5}, {-1, 5, -2.5}, {-3, 4.5, -3}, {1, 2.5, -5}, {3, 3, -4.5}};
     for (int height : {810, 100}) {
         v->canvas_height = height;
         const double m = height == 810 ? 32.4 : 5;  // 4 % of the height, at least 5

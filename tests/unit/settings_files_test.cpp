@@ -100,10 +100,12 @@ TEST_F(SettingsFiles, WrittenInPlaceWhereTheDirectoryTakesNoNewFile) {
         EXPECT_TRUE(language_written);
         EXPECT_EQ(new_file_made, c.directory_writable);
         const QString relative = QDir(work.path()).relativeFilePath(dir);
-        EXPECT_EQ(read(relative + "/vertical_folder.txt"), QString::fromUtf8("/ピクチャ/a\n7").toUtf8());
+        EXPECT_EQ(read(relative + "/vertical_folder.txt"),
+                  QString::fromUtf8("/ピクチャ/a\n7").toUtf8());
         EXPECT_EQ(read(relative + "/para_folder.txt"), QByteArray("0"));
         EXPECT_EQ(inode_of(v->verticalfolder) == inode_before, !c.directory_writable);
-        EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), c.directory_writable ? 3 : 2);  // no temp left
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(),
+                  c.directory_writable ? 3 : 2);  // no temp left
     }
 }
 
@@ -179,12 +181,9 @@ TEST_F(SettingsFiles, LanguageFile) {
         QByteArray after;
     };
     const Case cases[] = {
-        {"missing", false, "", 1, "1"},
-        {"Japanese with line end", true, "0\n", 0, "0\n"},
-        {"English", true, "1", 1, "1"},
-        {"letters", true, "x", 1, "1"},
-        {"empty", true, "", 1, "1"},
-        {"another number", true, "5", 1, "5"},
+        {"missing", false, "", 1, "1"}, {"Japanese with line end", true, "0\n", 0, "0\n"},
+        {"English", true, "1", 1, "1"}, {"letters", true, "x", 1, "1"},
+        {"empty", true, "", 1, "1"},    {"another number", true, "5", 1, "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

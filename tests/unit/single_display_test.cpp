@@ -1,8 +1,8 @@
 #include "core/single_display.h"
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -72,7 +72,7 @@ protected:
     }
 
     std::vector<PumpView> pumps;
-    long end_at_pump = -1;  // a handler ends the scroll at this pump
+    long end_at_pump = -1;                          // a handler ends the scroll at this pump
     std::map<long, std::function<void()>> at_pump;  // further handlers by pump number
     int subwin_calls = 0;
 };
@@ -162,9 +162,11 @@ TEST_F(SingleDisplay, DirectionTurnedDuringTheLeadInStartsFromTheNewEnd) {
         for (const PumpView& p : pumps) {
             if (p.in_image_scroll == 0 || p.item_height != 4292) continue;
             if (p.crop_height != -p.item_xy[1]) ++off_position;
-            if (p.item_xy[1] >= v->canvas_height || p.item_xy[1] + p.item_height <= 0) ++out_of_view;
+            if (p.item_xy[1] >= v->canvas_height || p.item_xy[1] + p.item_height <= 0)
+                ++out_of_view;
         }
-        EXPECT_EQ(frames, 4292 - 810 + 1);  // the whole picture, one pixel a frame, and past its end
+        EXPECT_EQ(frames,
+                  4292 - 810 + 1);  // the whole picture, one pixel a frame, and past its end
         EXPECT_EQ(off_position, 0);
         EXPECT_EQ(out_of_view, 0);
     }
@@ -222,7 +224,8 @@ TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheForme
         if (static_cast<long>(ys.size()) == notch_frame) mouse_wheel(*v, -120);
     };
     show(600, 2400, size_canvas_width);
-    ASSERT_EQ(static_cast<long>(ys.size()), notch_frame + 2);  // the overshoot and the leaving frame
+    ASSERT_EQ(static_cast<long>(ys.size()),
+              notch_frame + 2);  // the overshoot and the leaving frame
     EXPECT_EQ(ys[notch_frame - 1], -3440);
     EXPECT_EQ(ys[notch_frame], -3440);
     EXPECT_EQ(ys[notch_frame + 1], -3440);

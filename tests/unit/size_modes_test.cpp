@@ -60,7 +60,8 @@ TEST_F(SizeModes, EarlyInAJoinedStripTheModeShowsThePictureInTheMiddleAgain) {
     v->renzokumode = 1;
     for (const auto& [incr, in_middle] : {std::pair{-1, 2}, std::pair{1, 4}}) {
         v->incr = incr;
-        EXPECT_EQ(shown_after(3, [this] { mode_2(*v, size_whole); }, frames_into_kept_band),
+        EXPECT_EQ(shown_after(
+                      3, [this] { mode_2(*v, size_whole); }, frames_into_kept_band),
                   in_middle)
             << "incr " << incr;
     }

@@ -1,8 +1,8 @@
 #include "core/sizing.h"
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include "viewer_fixture.h"
 
@@ -27,16 +27,24 @@ TEST(SizingNumbers, DisplaySizeOfEveryModeOnTheStartCanvas) {
     constexpr int natural = size_natural, halfway = size_halfway, canvas = size_canvas_width,
                   whole = size_whole;
     const SizeCase cases[] = {
-        {800, 600, natural, 800, 600},     {800, 600, halfway, 936, 702},
-        {800, 600, canvas, 1073, 804},     {800, 600, whole, 1073, 804},
-        {600, 2400, natural, 600, 2400},   {600, 2400, halfway, 836, 3344},
-        {600, 2400, canvas, 1073, 4292},   {600, 2400, whole, 202, 810},
-        {3000, 2000, natural, 1073, 715},  {3000, 2000, halfway, 1073, 715},
-        {3000, 2000, canvas, 1073, 715},   {3000, 2000, whole, 1073, 715},
+        {800, 600, natural, 800, 600},
+        {800, 600, halfway, 936, 702},
+        {800, 600, canvas, 1073, 804},
+        {800, 600, whole, 1073, 804},
+        {600, 2400, natural, 600, 2400},
+        {600, 2400, halfway, 836, 3344},
+        {600, 2400, canvas, 1073, 4292},
+        {600, 2400, whole, 202, 810},
+        {3000, 2000, natural, 1073, 715},
+        {3000, 2000, halfway, 1073, 715},
+        {3000, 2000, canvas, 1073, 715},
+        {3000, 2000, whole, 1073, 715},
         {200, 100, natural, 200, 100},
         // A side that computes to 0 pixels is drawn 1 pixel thick.
-        {5000, 1, natural, 1073, 1},       {5000, 1, halfway, 1073, 1},
-        {5000, 1, canvas, 1073, 1},        {5000, 1, whole, 1073, 1},
+        {5000, 1, natural, 1073, 1},
+        {5000, 1, halfway, 1073, 1},
+        {5000, 1, canvas, 1073, 1},
+        {5000, 1, whole, 1073, 1},
         // No columns: the height ratio cannot be computed.
         {0, 100, canvas, 1073, 1},
     };
@@ -151,7 +159,8 @@ TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.img3.width());
         ASSERT_TRUE(solid(800, 600, QColor(200, 30, 40)).save(path("p.png")));
-        v->gazou[1] = imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
+        v->gazou[1] =
+            imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
         ASSERT_TRUE(QFile::remove(path("p.png")));
         v->img3 = solid(7, 7, Qt::blue);
         v->canvas_width3 = -1;
@@ -165,6 +174,7 @@ TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
         ASSERT_EQ(v->img3.width(), c.img3.width());
         ASSERT_EQ(v->img3.height(), c.img3.height());
         EXPECT_EQ(v->canvas_width3, (cw - c.img3.width()) / 2);
-        EXPECT_EQ(v->img3.red(c.img3.width() / 2, c.img3.height() / 2), 200);  // the picture, not black
+        EXPECT_EQ(v->img3.red(c.img3.width() / 2, c.img3.height() / 2),
+                  200);  // the picture, not black
     }
 }

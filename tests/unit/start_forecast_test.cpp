@@ -20,7 +20,7 @@ struct StartCase {
     const char* what;
     QByteArray folder_file;  // "%1" is the working directory
     int renzokumode, film_reel_mode, mode;
-    int opened;  // the position the first pass opens
+    int opened;         // the position the first pass opens
     int opened_second;  // and the one the second view opens
 };
 
@@ -65,8 +65,12 @@ protected:
         const int taken_before = v->prepare_ahead.taken();
         display_pass(*v);
         taken_in_first_pass = v->prepare_ahead.taken() - taken_before;
-        FirstPass first{v->count1,        v->xsize,           v->ysize,
-                        v->canvas_width,  v->canvas_height,   v->img2.to_qimage().value(),
+        FirstPass first{v->count1,
+                        v->xsize,
+                        v->ysize,
+                        v->canvas_width,
+                        v->canvas_height,
+                        v->img2.to_qimage().value(),
                         v->img3.to_qimage().value()};
         display_pass(*v);
         taken_in_second_pass = v->prepare_ahead.taken() - taken_before - taken_in_first_pass;

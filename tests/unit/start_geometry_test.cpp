@@ -8,8 +8,10 @@ TEST(StartGeometry, FramePeriodFollowsTheRefreshRate) {
         double period;
     };
     const Case cases[] = {
-        {60, 1.0 / 60}, {90, 1.0 / 90}, {91, 2.0 / 91}, {120, 2.0 / 120}, {144, 2.0 / 144},
-        {0, 1.0 / 30},  {-5, 1.0 / 30}, {std::numeric_limits<double>::quiet_NaN(), 1.0 / 30},
+        {60, 1.0 / 60},   {90, 1.0 / 90},
+        {91, 2.0 / 91},   {120, 2.0 / 120},
+        {144, 2.0 / 144}, {0, 1.0 / 30},
+        {-5, 1.0 / 30},   {std::numeric_limits<double>::quiet_NaN(), 1.0 / 30},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(frame_period(c.hz), c.period) << c.hz << " Hz";
     EXPECT_GT(frame_period(91), frame_period(90));
@@ -23,9 +25,9 @@ TEST(StartGeometry, FramePeriodOfAFractionalRateIsThatOfTheWholeHertz) {
         double period;
     };
     const Case cases[] = {
-        {59.94, 1.0 / 60},   {60, 1.0 / 60},       {74.6, 1.0 / 75},   {90.004, 1.0 / 90},
-        {89.6, 1.0 / 90},    {90.4, 1.0 / 90},     {90.6, 2.0 / 91},   {119.88, 2.0 / 120},
-        {143.98, 2.0 / 144}, {0, 1.0 / 30},        {0.3, 1.0 / 30},
+        {59.94, 1.0 / 60},   {60, 1.0 / 60},   {74.6, 1.0 / 75}, {90.004, 1.0 / 90},
+        {89.6, 1.0 / 90},    {90.4, 1.0 / 90}, {90.6, 2.0 / 91}, {119.88, 2.0 / 120},
+        {143.98, 2.0 / 144}, {0, 1.0 / 30},    {0.3, 1.0 / 30},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(frame_period(c.hz), c.period) << c.hz << " Hz";
 }

@@ -129,16 +129,16 @@ TEST_F(Startup, ListsTheFolderOnceUnlessItChangesDuringTheSplash) {
         v->pump.before_pump = [&](long n) {
             if (n != 1) return;
             switch (c.change) {
-                case Change::none:
-                    break;
-                case Change::file_added:
-                case Change::file_added_time_kept:
-                    write("Zelvane_Demo/13.png", "x");
-                    break;
-                case Change::folder_replaced_time_kept:
-                    ASSERT_TRUE(QDir().rename(demo, path("Zelvane_Demo_before")));
-                    make_folder("Zelvane_Demo", 13);
-                    break;
+            case Change::none:
+                break;
+            case Change::file_added:
+            case Change::file_added_time_kept:
+                write("Zelvane_Demo/13.png", "x");
+                break;
+            case Change::folder_replaced_time_kept:
+                ASSERT_TRUE(QDir().rename(demo, path("Zelvane_Demo_before")));
+                make_folder("Zelvane_Demo", 13);
+                break;
             }
             if (c.change != Change::file_added) set_modified(demo, time_at_listing);
         };

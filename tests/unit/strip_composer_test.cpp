@@ -1,8 +1,8 @@
 #include "core/strip_composer.h"
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -35,7 +35,8 @@ void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor c
 
 Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
             bool new_strip = false, int width = cw) {
-    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch).value();
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch)
+        .value();
 }
 
 }  // namespace

@@ -45,11 +45,10 @@ TEST_F(Thumbnail, SizeAndPlaceOnTheCanvas) {
         int tw, th, left, top;
     };
     const Case cases[] = {
-        {900, 300, 300, 100, 589, 489},   // a third of the canvas wide
-        {300, 900, 100, 300, 789, 289},   // a third would be too tall: half the canvas high
-        {600, 200, 300, 100, 589, 489},
-        {800, 600, 300, 225, 589, 364},
-        {5000, 1, 300, 1, 589, 588},      // sides that compute to 0 are 1 pixel
+        {900, 300, 300, 100, 589, 489},  // a third of the canvas wide
+        {300, 900, 100, 300, 789, 289},  // a third would be too tall: half the canvas high
+        {600, 200, 300, 100, 589, 489}, {800, 600, 300, 225, 589, 364},
+        {5000, 1, 300, 1, 589, 588},  // sides that compute to 0 are 1 pixel
         {1, 5000, 1, 300, 888, 289},
     };
     for (const Case& c : cases) {

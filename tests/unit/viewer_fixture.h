@@ -1,11 +1,11 @@
 #pragma once
 // A viewer for tests: virtual clock, scripted choosers, a temporary working directory, and a
 // process control whose exit throws ProgramEnded instead of ending the test program.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -59,7 +59,8 @@ protected:
     // A folder of n small files named 01.png .. (contents don't matter to the list).
     void make_folder(const QString& folder, int n) const {
         QDir().mkpath(path(folder));
-        for (int i = 1; i <= n; ++i) write(folder + QString("/%1.png").arg(i, 2, 10, QChar('0')), "x");
+        for (int i = 1; i <= n; ++i)
+            write(folder + QString("/%1.png").arg(i, 2, 10, QChar('0')), "x");
     }
 
     // A folder of n solid pictures 1.png .. n.png, red, blue, yellow, magenta and round again.
