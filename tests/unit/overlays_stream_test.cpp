@@ -10,6 +10,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "next_view.h"
 #include "overlays/subwin.h"
 #include "overlays/thumbnail.h"
 #include "test_pictures.h"
@@ -68,21 +69,7 @@ protected:
     // returns the picture that the display loop takes up next, that pass run to its end (0 when
     // `in_view` never came).
     int next_after(int in_view, long frames, const std::function<void()>& action) {
-        int armed_at = -1;
-        std::vector<int> opened;
-        v->probes.on_view_opened = [&] {
-            opened.push_back(v->count1);
-            if (armed_at >= 0 || v->count1 != in_view) return;
-            armed_at = static_cast<int>(opened.size()) - 1;
-            at_pump[v->pump.pumps() + frames] = action;
-        };
-        for (int i = 0; i < max_passes; ++i) {
-            display_pass(*v);
-            if (armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1) break;
-        }
-        v->probes.on_view_opened = {};
-        const bool came = armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1;
-        return came ? opened[armed_at + 1] : 0;
+        return next_view_after(*v, at_pump, in_view, frames, action, max_passes);
     }
     void drag_on_canvas(QPoint from, QPoint to) {
         send_mouse(v->canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);

@@ -12,6 +12,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "next_view.h"
 #include "viewer_fixture.h"
 
 class SteeringStream : public ViewerFixture {
@@ -44,21 +45,7 @@ protected:
     // never came).
     int shown_after(int in_view, const std::function<void()>& press,
                     long frames = frames_into_picture) {
-        int armed_at = -1;  // index in `opened` of the pass that the press falls into
-        std::vector<int> opened;
-        v->probes.on_view_opened = [&] {
-            opened.push_back(v->count1);
-            if (armed_at >= 0 || v->count1 != in_view) return;
-            armed_at = static_cast<int>(opened.size()) - 1;
-            at_pump[v->pump.pumps() + frames] = press;
-        };
-        for (int i = 0; i < max_passes; ++i) {
-            display_pass(*v);
-            if (armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1) break;
-        }
-        v->probes.on_view_opened = {};
-        const bool came = armed_at >= 0 && static_cast<int>(opened.size()) > armed_at + 1;
-        return came ? opened[armed_at + 1] : 0;
+        return next_view_after(*v, at_pump, in_view, frames, press, max_passes);
     }
 
     // A key as the window gets it from the keyboard.
