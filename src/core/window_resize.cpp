@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 
 namespace {
@@ -53,10 +54,8 @@ void switch_full_screen(Viewer& v) {
         v.fullscreen = 0;
     }
     if (v.display == 1) v.ops.w5button();
-    find_current_count1(v, 1);
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    find_current_count1(v, 1);  // in every mode, not only in SEQ mode
+    restart_view_at(v, v.count1);
     v.area_count1 = 0;
     // The window manager answers later; the next pass must not build the view at the old size.
     v.resize.awaited_until = v.clock.now() + full_screen_resize_wait_seconds;

@@ -1,6 +1,7 @@
 #include "fileops/read_folder_refresh.h"
 
 #include "core/picture_positions.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 
 bool saving_into_read_folder(const Viewer& v) { return v.write_folder_path == v.filepath; }
@@ -8,9 +9,7 @@ bool saving_into_read_folder(const Viewer& v) { return v.write_folder_path == v.
 void reread_read_folder(Viewer& v) {
     v.setprevfolder = 1;
     v.ops.readfile();
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at(v, v.count1);
 }
 
 int position_of(const Viewer& v, const QString& entry) {

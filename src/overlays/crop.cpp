@@ -7,6 +7,7 @@
 
 #include "core/crop_box.h"
 #include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "overlays/subwin.h"
 
@@ -32,9 +33,7 @@ void resume_unless_stopped(Viewer& v) {
 // An accepted rectangle ends the scroll: the display loop opens count1 again, maps the rectangle
 // and cuts the picture, and starts a fresh strip with it.
 void hand_over_to_the_loop(Viewer& v) {
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at(v, v.count1);
     v.Risaizumode = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/strip_position.h"
+#include "core/view_restart.h"
 #include "core/viewer.h"
 #include "core/window_layout.h"
 
@@ -63,10 +64,7 @@ void film_reel_on(Viewer& v) {
     v.area_count1 = 0;  // the picture canvas changes width: the crop's rectangle no longer fits
     v.film_reel_mode = 1 - v.film_reel_mode;
     v.ops.dispbuttons();
-    if (v.renzokumode == 1) find_current_count1(v, 1);
-    v.count1disable = 1;
-    v.outofimagescroll = 1;
-    v.renzokuinit = 1;
+    restart_view_at_picture_in_view(v);
     v.fromreel = 1;
 }
 
