@@ -6,11 +6,13 @@
 #include <malloc.h>
 #include <vips/vector.h>
 
+#include "imaging/library_messages.h"
 #include "imaging/picture.h"
 
 #include <QImageReader>
 #include <QtGlobal>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string_view>
 
@@ -41,6 +43,18 @@ constexpr int qt_allocation_limit_mb =
 
 bool ready = false;
 
+// The library logs in its own domain; fatal errors still end the program after the handler.
+constexpr const char* library_log_domain = "VIPS";
+constexpr auto library_log_levels = static_cast<GLogLevelFlags>(
+    G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+std::atomic<bool> library_messages_shown{false};
+
+// Runs on whichever thread the library logs from.
+void library_log(const gchar* domain, GLogLevelFlags level, const gchar* text, gpointer) {
+    if (library_messages_shown.load(std::memory_order_relaxed))
+        g_log_default_handler(domain, level, text, nullptr);
+}
+
 // Pixel buffers from this size up are mapped on their own and unmapped when freed. A fixed
 // threshold keeps the allocator from raising it after each freed picture, which would put the
 // next pictures into heap arenas (one per thread that allocates) that seldom shrink again.
@@ -52,6 +66,8 @@ void start_library() {
     // Each of the library's worker threads would get a heap arena of its own, and every arena
     // keeps what was freed in it: over a long run memory grew by tens of megabytes that way.
     mallopt(M_ARENA_MAX, heap_arenas_max);
+    // Before the start: starting may warn already (a plugin that doesn't load).
+    g_log_set_handler(library_log_domain, library_log_levels, library_log, nullptr);
     if (VIPS_INIT("imaging")) {
         qWarning("imaging: libvips failed to start: %s", take_library_error().c_str());
         return;
@@ -78,6 +94,10 @@ void start_library() {
 }
 
 }  // namespace
+
+void show_library_messages(bool shown) {
+    library_messages_shown.store(shown, std::memory_order_relaxed);
+}
 
 void init_image_library() {
     static std::once_flag started;
