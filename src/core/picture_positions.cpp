@@ -22,6 +22,11 @@ int back_by(int position, int places, int count) {
 
 int position_or_none(int position, int count) { return position > count ? 0 : position; }
 
+int start_position_at(const QStringList& entries, qsizetype first, const QString& picture) {
+    const qsizetype at = entries.indexOf(picture, first);
+    return at < first ? 0 : static_cast<int>(at - first);
+}
+
 const QStringList& current_order(const viewer_state& s) {
     return s.randomorder == 1 ? s.randomname : s.name;
 }

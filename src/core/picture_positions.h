@@ -25,6 +25,11 @@ int back_by(int position, int places, int count);
 // A position given before the list was read (the settings file's): beyond the list it names
 // none (0).
 int position_or_none(int position, int count);
+// The start position from which the first pass (which steps once, forward) shows `picture`:
+// the position before it. `entries` holds position 1 at index `first` (1 behind a sentinel, 0
+// in a bare listing). 0 when `picture` is the first entry or isn't listed: the first pass then
+// shows the first picture.
+int start_position_at(const QStringList& entries, qsizetype first, const QString& picture);
 
 // The list that positions index now: randomname while randomorder = 1, else name.
 const QStringList& current_order(const viewer_state& s);

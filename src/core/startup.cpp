@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/constants.h"
+#include "core/file_locations.h"
 #include "core/pauses.h"
 #include "core/picture_positions.h"
 #include "core/start_geometry.h"
@@ -25,9 +26,14 @@ void make_window(Viewer& v) {
     v.sleep_time = frame_period(v.process.refresh_rate ? v.process.refresh_rate() : 0);
 
     v.cwd = QDir::currentPath();
-    v.verticalfolder = v.cwd + "/" + v.folder;
-    v.parafolder = v.cwd + "/para_folder.txt";
-    const QString icon_path = v.cwd + "/" + icon_file_name;
+    const FileLocations places = file_locations_of(v);
+    v.file_locations = places;
+    // Start-up writes both settings files (the language file when it is missing, the folder file
+    // at the first listing), so the folder is made now; a failure shows as files not written.
+    if (places.make_settings_folder) QDir().mkpath(places.settings_folder);
+    v.verticalfolder = places.settings_folder + "/" + v.folder;
+    v.parafolder = places.settings_folder + "/" + language_file_name;
+    const QString& icon_path = places.icon_file;
 
     v.root = new QWidget;
     v.root->hide();
@@ -79,6 +85,12 @@ void bind_window(Viewer& v) {
     v.bindings->bind_resize(v.canvas_zero, [&v](QSize size) { configure(v, size); });
 }
 
+int named_start_position(const Viewer& v, const QStringList& entries, qsizetype first,
+                         int otherwise) {
+    if (!v.named_start || v.named_start->picture.isEmpty()) return otherwise;
+    return start_position_at(entries, first, v.named_start->picture);
+}
+
 void startup(Viewer& v) {
     make_window(v);
     show_splash(v);
@@ -95,5 +107,6 @@ void startup(Viewer& v) {
     v.ops.read_folder_file();  // ends the program when not even the demo folder can be read
     v.ops.readfile();
     v.ops.callback2();
+    v.start_position = named_start_position(v, v.name, 1, v.start_position);
     v.count1 = position_or_none(v.start_position, v.count);
 }

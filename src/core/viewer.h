@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "core/file_locations.h"
 #include "core/operations.h"
 #include "core/prepare_ahead.h"
 #include "core/start_listing.h"
@@ -29,6 +30,12 @@ struct ProcessControl {
     // The display: screen size in pixels and refresh rate in hertz (0 = unknown).
     std::function<QSize()> screen_size;
     std::function<double()> refresh_rate;
+};
+
+// What the command line names to start with, in place of the remembered folder.
+struct NamedStart {
+    QString folder;   // the read folder, a full path
+    QString picture;  // the file of that folder to start at; empty: from the first picture
 };
 
 // Observation points for benchmarks and tests; empty in the program.
@@ -70,6 +77,11 @@ struct Viewer : viewer_state {
     platform::Canvas* startup_canvas_zero = nullptr;
     bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
     int start_position = 0;  // start-up only: the position handed to the display loop
+    // Where the settings files, the demo folder and the icon are (core/file_locations.h), as main
+    // chose them; without a choice, the working directory at start-up.
+    std::optional<FileLocations> file_locations;
+    // Start-up only: the folder or picture the command line named; none: the remembered folder.
+    std::optional<NamedStart> named_start;
     // The panel has had a container since start-up showed it. Until then a rebuild has nothing
     // to build into; from then on a rebuild puts the panel on the canvas, hidden or not.
     bool panel_made = false;

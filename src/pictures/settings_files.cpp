@@ -97,7 +97,10 @@ void read_language_file(Viewer& v) {
 
 StartFolder choose_start_folder(const Viewer& v) {
     StartFolder start;
-    QFile file(v.cwd + "/" + v.folder);
+    // Taken as it is, like a folder chosen with the read-folder button: a folder that can't be
+    // listed or holds no pictures brings the folder warning box.
+    if (v.named_start) return {v.named_start->folder, true, 0};
+    QFile file(v.verticalfolder);
     if (file.open(QIODevice::ReadOnly)) {
         const FolderFile content = parse_folder_file(file.readAll());
         if (!content.position_bad) {
@@ -109,7 +112,7 @@ StartFolder choose_start_folder(const Viewer& v) {
             }
         }
     }
-    start.folder = v.cwd + "/" + demo_folder_name;
+    start.folder = file_locations_of(v).demo_folder;
     return start;
 }
 

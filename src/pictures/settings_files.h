@@ -7,11 +7,9 @@
 #include <QString>
 #include <optional>
 
-struct Viewer;
+#include "core/file_locations.h"  // the files' names and where they are
 
-inline constexpr const char* folder_file_name = "vertical_folder.txt";
-inline constexpr const char* language_file_name = "para_folder.txt";
-inline constexpr const char* demo_folder_name = "Zelvane_Demo";
+struct Viewer;
 
 // Creates or replaces the file with exactly `text` (UTF-8, no line end added). The text goes to
 // a temporary file beside it that is then renamed over it, so a failed write never leaves a
@@ -45,6 +43,8 @@ void read_language_file(Viewer& v);
 // What start-up makes of vertical_folder.txt: the remembered folder when the file names one with
 // a readable position and the folder can be listed, otherwise the demo folder; and the start
 // position when the position could be read (also when its folder then failed). Only reads.
+// A folder named on the command line comes first: it is the start folder, from its first picture
+// (a picture named there is found in the listing by start-up), without reading the file.
 struct StartFolder {
     QString folder;
     bool remembered = false;  // the file's folder, found listable

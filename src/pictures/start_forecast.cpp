@@ -2,6 +2,7 @@
 
 #include "core/pass_step.h"
 #include "core/picture_positions.h"
+#include "core/startup.h"
 #include "core/viewer.h"
 #include "core/window_layout.h"
 #include "pictures/picture_list.h"
@@ -48,7 +49,8 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 
     const int count = static_cast<int>(files.size());
     // The start position rule of startup().
-    const int count1 = position_or_none(start.start_position.value_or(v.start_position), count);
+    const int count1 = position_or_none(
+        named_start_position(v, files, 0, start.start_position.value_or(v.start_position)), count);
     const std::optional<int> position = first_opened_position(v, count1, count);
     if (!position) return {};
 

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         ViewerFixture::SetUp();
         v->cwd = work.path();
+        v->verticalfolder = path("vertical_folder.txt");
         v->ops.go_exception = [this] { ++go_exception_calls; };
     }
     void list(const QString& folder) {

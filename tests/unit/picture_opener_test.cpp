@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         ViewerFixture::SetUp();
         v->cwd = work.path();
+        v->verticalfolder = path("vertical_folder.txt");
         v->ops.go_exception = [this] {
             ++recoveries;
             if (recovery) recovery();

@@ -162,6 +162,7 @@ TEST_F(SettingsFiles, FolderFileDecidesFolderAndStartPosition) {
 
 TEST_F(SettingsFiles, NoDemoFolderEndsWithAMessageNamingIt) {
     v->cwd = work.path();
+    v->verticalfolder = path("vertical_folder.txt");
     try {
         v->ops.read_folder_file();
         FAIL() << "start-up went on without any folder";
