@@ -12,30 +12,62 @@
 
 namespace {
 
+constexpr const char* next_picture = "next picture";
+constexpr const char* previous_picture = "previous picture";
+constexpr const char* full_screen_switch = "full screen on and off";
+
+// The keys beside the arrows and `a` that users of other viewers try first (Page Down, Page
+// Up, F11) do what those do; they come after the first keys, whose order stays.
 constexpr KeyRow rows[] = {
-    {Qt::Key_Space, "", skip_quater_canvas},
-    {0, "a", full_screen2},
-    {Qt::Key_Down, "", next2},
-    {Qt::Key_Up, "", back2},
-    {0, "f", next2},
-    {0, "r", back2},
-    {0, "z", zbutton2},
-    {0, "1", mode_2, size_whole},
-    {0, "4", mode_2, size_canvas_width},
-    {0, "3", mode_2, size_halfway},
-    {0, "2", mode_2, size_natural},
-    {0, "q", callback1},
-    {0, "d", scrolldown2},
-    {0, "e", scrollup2},
-    {Qt::Key_Escape, "", getout2},
-    {0, "s", renzokubutton2},
-    {0, "c", sbutton2},
-    {0, "v", fastscroll2},
+    {Qt::Key_Space, "", "jump ahead by part of the view", skip_quater_canvas},
+    {0, "a", full_screen_switch, full_screen2},
+    {Qt::Key_Down, "", next_picture, next2},
+    {Qt::Key_Up, "", previous_picture, back2},
+    {0, "f", next_picture, next2},
+    {0, "r", previous_picture, back2},
+    {0, "z", "sub-window on and off", zbutton2},
+    {0, "1", "size 1: the whole picture in the window", mode_2, size_whole},
+    {0, "4", "size 4: the window's width", mode_2, size_canvas_width},
+    {0, "3", "size 3: halfway between its own width and the window's", mode_2, size_halfway},
+    {0, "2", "size 2: its own width (at most the window's)", mode_2, size_natural},
+    {0, "q", "panel on and off", callback1},
+    {0, "d", "one speed step down (three speeds each way)", scrolldown2},
+    {0, "e", "one speed step up", scrollup2},
+    {Qt::Key_Escape, "", "quit, keeping folder and position (twice: at once)", getout2},
+    {0, "s", "SEQ mode on and off", renzokubutton2},
+    {0, "c", "stop and go on", sbutton2},
+    {0, "v", "fast scroll on and off", fastscroll2},
+    {Qt::Key_PageDown, "", next_picture, next2},
+    {Qt::Key_PageUp, "", previous_picture, back2},
+    {Qt::Key_F11, "", full_screen_switch, full_screen2},
 };
 
 }  // namespace
 
 std::span<const KeyRow> key_rows() { return rows; }
+
+const char* key_name(const KeyRow& row) {
+    switch (row.key) {
+    case 0:
+        return row.text;
+    case Qt::Key_Space:
+        return "space";
+    case Qt::Key_Down:
+        return "Down";
+    case Qt::Key_Up:
+        return "Up";
+    case Qt::Key_Escape:
+        return "Escape";
+    case Qt::Key_PageDown:
+        return "Page Down";
+    case Qt::Key_PageUp:
+        return "Page Up";
+    case Qt::Key_F11:
+        return "F11";
+    default:
+        return "?";
+    }
+}
 
 void bind_key_table(Viewer& v) {
     for (const KeyRow& row : rows)

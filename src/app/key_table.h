@@ -7,10 +7,11 @@
 struct Viewer;
 
 struct KeyRow {
-    constexpr KeyRow(int key, const char* text, void (*handler)(Viewer&))
-        : key(key), text(text), handler(handler) {}
-    constexpr KeyRow(int key, const char* text, void (*handler)(Viewer&, int), int argument)
-        : key(key), text(text), handler_with_argument(handler), argument(argument) {}
+    constexpr KeyRow(int key, const char* text, const char* what, void (*handler)(Viewer&))
+        : key(key), text(text), what(what), handler(handler) {}
+    constexpr KeyRow(int key, const char* text, const char* what, void (*handler)(Viewer&, int),
+                     int argument)
+        : key(key), text(text), what(what), handler_with_argument(handler), argument(argument) {}
 
     void run(Viewer& v) const {
         if (handler) handler(v);
@@ -19,6 +20,7 @@ struct KeyRow {
 
     int key;           // Qt::Key of a named key (space, arrows, Escape); 0 when `text` names it
     const char* text;  // exact text of a letter or digit key; empty for a named key
+    const char* what;  // what the key does, as --help and the manual page list it
     void (*handler)(Viewer&) = nullptr;
     void (*handler_with_argument)(Viewer&, int) = nullptr;
     int argument = 0;
@@ -26,5 +28,8 @@ struct KeyRow {
 
 // Every row, in the order of binding.
 std::span<const KeyRow> key_rows();
+// The key's name as the user reads it: the letter or digit, or the named key's name ("space",
+// "Down", "Page Down", "F11").
+const char* key_name(const KeyRow& row);
 // Binds every row on the viewer's window (start-up does it once, through its operation slot).
 void bind_key_table(Viewer& v);

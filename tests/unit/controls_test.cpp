@@ -150,6 +150,27 @@ TEST_F(ControlsOnTheStream, NextAndPreviousWrapAtBothEndsInEitherModeAndDirectio
     }
 }
 
+// The keys users of other viewers try first do what their twins do: Page Down and Page Up step
+// as Down and Up, F11 switches full screen on and off as `a` does, keeping the picture.
+TEST_F(ControlsOnTheStream, PageDownPageUpAndF11DoWhatDownUpAndADo) {
+    struct Row {
+        int key;
+        int in_view, expected;
+        int fullscreen;  // after the press
+    };
+    const Row rows[] = {
+        {Qt::Key_PageDown, 2, 3, 0}, {Qt::Key_PageUp, 3, 2, 0}, {Qt::Key_PageDown, 4, 1, 0},
+        {Qt::Key_PageUp, 1, 4, 0},   {Qt::Key_F11, 2, 2, 1},    {Qt::Key_F11, 2, 2, 0},
+    };
+    start(4);
+    for (const Row& row : rows) {
+        EXPECT_EQ(shown_after(row.in_view, [&] { send_key(row.key, {}); }), row.expected)
+            << "key " << row.key << " on " << row.in_view;
+        EXPECT_EQ(v->fullscreen, row.fullscreen);
+        EXPECT_EQ(v->root->isFullScreen(), row.fullscreen == 1);
+    }
+}
+
 // Early in a joined strip the picture before is still under the middle of the view (the one
 // after it when travelling up), and next and previous count from that one.
 TEST_F(ControlsOnTheStream, EarlyInAJoinedStripNextAndPreviousCountFromThePictureInTheMiddle) {
