@@ -1,11 +1,14 @@
 # The two commands users need:
 #   make run    install what is missing, build, and start the viewer from this folder
 #   make test   install what is missing (test tools too), build, run every test
+# and to install the viewer with its menu entry, icon, manual page and demo pictures:
+#   make install [PREFIX=/usr/local]   (the same as cmake --install BUILD --prefix PREFIX)
 # The test build treats compiler warnings as errors; `make run` only shows them.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps unit e2e bench test-asan clean
+.PHONY: run test install build deps test-deps unit e2e bench test-asan clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -16,6 +19,11 @@ test: test-deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory unit e2e
+
+install: deps
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target zelvane
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every unit test runs in its own process, as many at once as there are cores.
 unit:

@@ -88,7 +88,7 @@ bool Viewer::start(const QString& working_dir, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(log_dir_.filePath(QStringLiteral("output.log")));
     process_.setStandardInputFile(QProcess::nullDevice());
-    process_.start(viewer_binary(), arguments);
+    process_.start(program_.isEmpty() ? viewer_binary() : program_, arguments);
     return process_.waitForStarted(kStartTimeoutMs);
 }
 

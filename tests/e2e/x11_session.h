@@ -52,6 +52,12 @@ class Viewer {
 public:
     ~Viewer();
     bool start(const QString& working_dir, const QStringList& arguments = {});
+    // Before start: another program than the built viewer (an installed one), and the
+    // environment it gets (the test's own by default).
+    void use_program(const QString& program) { program_ = program; }
+    void set_environment(const QProcessEnvironment& environment) {
+        process_.setProcessEnvironment(environment);
+    }
     // The exit status once the process ended normally within TIMEOUT_MS; nothing if it is still
     // running, crashed or was killed.
     std::optional<int> wait_for_exit(int timeout_ms);
@@ -62,6 +68,7 @@ public:
 private:
     QTemporaryDir log_dir_;
     QProcess process_;
+    QString program_;  // empty: the built viewer
 };
 
 // Runs PROGRAM with ARGUMENTS and returns its stdout when it ends with status 0 within TIMEOUT_MS.
