@@ -22,8 +22,8 @@
 #define DEFAULT_WIDTH 1248 /* the picture canvas of the viewer's start size on 1920 x 1080 */
 #define DEFAULT_HEIGHT 810
 #define FRAME_PERIOD_SECONDS (1.0 / 60.0)
-/* The viewer's defaults (src/platform/clock.cpp): the stretch spun, and the least sleep. */
-#define DEFAULT_SPIN_MARGIN_MS 0.7
+/* The viewer's defaults (src/platform/clock.h and clock.cpp): the stretch spun, the least sleep. */
+#define DEFAULT_SPIN_MARGIN_MS 0.2
 #define SLEEP_THRESHOLD_SECONDS 0.0005
 #define LATE_BIN_SECONDS 1e-5 /* lateness counted to a hundredth of a millisecond */
 #define LATE_BINS 200000      /* up to two seconds */
@@ -54,6 +54,18 @@ static void wait_until(double deadline, double spin_margin) {
         sleep_until(deadline - spin_margin);
     while (now_seconds() <= deadline) {
     }
+}
+
+/* The nearest-rank percentile of the lateness counted in `bins`, seconds (the middle of its bin). */
+static double late_percentile(const unsigned* bins, long count, long percent) {
+    long rank = (count * percent + 99) / 100;
+    if (rank < 1) rank = 1;
+    long seen = 0;
+    for (long bin = 0; bin < LATE_BINS; ++bin) {
+        seen += bins[bin];
+        if (seen >= rank) return ((double)bin + 0.5) * LATE_BIN_SECONDS;
+    }
+    return LATE_BINS * LATE_BIN_SECONDS;
 }
 
 static void usage(void) {
@@ -117,21 +129,15 @@ int main(int argc, char** argv) {
     const double wall = now_seconds() - start_wall;
     const double cpu = cpu_seconds() - start_cpu;
 
-    const long rank = (frames * 99 + 99) / 100; /* nearest rank of the 99th percentile */
-    long seen = 0, p99_bin = 0;
-    for (long bin = 0; bin < LATE_BINS; ++bin) {
-        seen += late_bins[bin];
-        if (seen >= rank) {
-            p99_bin = bin;
-            break;
-        }
-    }
+    const double p50_late = late_percentile(late_bins, frames, 50);
+    const double p99_late = late_percentile(late_bins, frames, 99);
     fprintf(stderr, "copy_loop: %.1f s, %ldx%ld, spin margin %.2f ms (checksum %u)\n", wall, width,
             height, spin_margin_ms, checksum);
     printf("frames: %ld\n", frames);
     printf("late_frames: %ld\n", late_frames);
-    printf("p99_late_ms: %.2f\n", ((double)p99_bin + 0.5) * LATE_BIN_SECONDS * 1000);
-    printf("max_late_ms: %.2f\n", max_late * 1000);
+    printf("p50_late_ms: %.3f\n", p50_late * 1000);
+    printf("p99_late_ms: %.3f\n", p99_late * 1000);
+    printf("max_late_ms: %.3f\n", max_late * 1000);
     printf("cpu_per_wall: %.4f\n", cpu / wall);
     printf("start_s: %.6f\n", start_wall);
     printf("end_s: %.6f\n", start_wall + wall);
