@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/frame_log.h"
 #include "app/wiring.h"
 #include "core/display_loop.h"
 #include "core/file_locations.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         QDir::currentPath(), user_folders_of_process(QCoreApplication::applicationDirPath()));
     v.named_start = line.start;
     wire_operations(v);
+    log_frames_if_asked(v);
     startup(v);
     display_loop(v);
 }

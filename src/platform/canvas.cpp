@@ -7,6 +7,16 @@
 namespace platform {
 
 namespace {
+// Whether the widget paints every pixel of its rectangle with opaque colour, so that nothing
+// beneath it shows.
+bool covers_opaquely(const QWidget& widget) {
+    if (!widget.mask().isEmpty() || widget.testAttribute(Qt::WA_TranslucentBackground))
+        return false;
+    return widget.testAttribute(Qt::WA_OpaquePaintEvent) ||
+           (widget.autoFillBackground() &&
+            widget.palette().brush(widget.backgroundRole()).isOpaque());
+}
+
 template <class Items>
 auto position_of(Items& items, ItemId id) {
     return std::find_if(items.begin(), items.end(),
@@ -117,12 +127,53 @@ std::vector<double> Canvas::coords(ItemId item) const {
 void Canvas::set_coords(ItemId item, const std::vector<double>& coords) {
     Item* found = find(item);
     if (!found || coords.size() != found->coords.size()) return;
-    if (found->drawn()) repaint_area(found->paint_bounds());
-    found->coords = coords;
-    if (found->drawn())
-        repaint_area(found->paint_bounds());
-    else
+    if (!found->drawn()) {
+        found->coords = coords;
         place_window(*found);
+        return;
+    }
+    const QRect opaque_before = found->opaque_area();
+    const QRectF bounds_before = found->paint_bounds();
+    found->coords = coords;
+    if (scroll_along(*found, opaque_before)) return;
+    repaint_area(bounds_before);
+    repaint_area(found->paint_bounds());
+}
+
+bool Canvas::scroll_along(const Item& item, const QRect& before) {
+    const QRect after = item.opaque_area();
+    if (before.isEmpty() || after.size() != before.size() || !isVisible() ||
+        devicePixelRatioF() != 1.0)
+        return false;
+    const QPoint delta = after.topLeft() - before.topLeft();
+    // Painted at whole pixels, a move within the same pixel shows the same.
+    if (delta.isNull()) return true;
+    const QRect shown_before = before & rect();
+    const QRect shown_after = after & rect();
+    const QRect kept = shown_before & shown_after;
+    if (kept.isEmpty()) return false;
+
+    // What stays put over the item is not moved along: there the item is painted again beneath
+    // it, except where an opaque image or child widget above hides the item anyway.
+    const QRegion touched = QRegion(shown_before) | shown_after;
+    QRegion over;    // drawn items and child widgets above the item
+    QRegion hidden;  // the part of that with opaque colour
+    const auto self = std::find_if(items_.begin(), items_.end(),
+                                   [&](const auto& candidate) { return candidate.get() == &item; });
+    for (auto above = self + 1; above < items_.end(); ++above) {
+        if (!(*above)->drawn()) continue;
+        over += (*above)->paint_bounds().toAlignedRect();
+        hidden += (*above)->opaque_area();
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || child->isWindow()) continue;
+        over += child->geometry();
+        if (covers_opaquely(*child)) hidden += child->geometry();
+    }
+    // Each part moves within itself; the rows and columns it uncovers are painted afresh.
+    for (const QRect& part : QRegion(kept) - over) scroll(delta.x(), delta.y(), part);
+    for (const QRect& part : ((touched - kept) | (touched & over)) - hidden) update(part);
+    return true;
 }
 
 std::optional<QRectF> Canvas::bbox(ItemId item) const {

@@ -94,6 +94,10 @@ private:
     void place_window(const Item& item);
     void fit_windows();
     void repaint_area(const std::optional<QRectF>& area);
+    // After a move of `item`, an opaque image that lay at `before`: the pixels already on the
+    // screen are moved along and only what the move uncovers is painted, instead of painting the
+    // whole item again. false when that can't be done (nothing is marked for painting then).
+    bool scroll_along(const Item& item, const QRect& before);
     void paint_exposed(QPainter& painter, const QRect& exposed);
 
     std::vector<std::unique_ptr<Item>> items_;  // stacking order, lowest first

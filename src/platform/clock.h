@@ -30,8 +30,10 @@ public:
 class RealClock : public Clock {
 public:
     // The default spin margin, seconds: the stretch before a deadline that is spun, not slept.
-    // Most wake-ups come well inside it; each frame spins about this long.
-    static constexpr double default_spin_margin = 0.0007;
+    // Each frame spins about this long, so it is kept just above a prompt wake-up (60-140 us
+    // with the least timer slack, measured on a busy 15-core machine); a wake-up later than
+    // that is a thread kept off the processor, by milliseconds, which no margin of spin covers.
+    static constexpr double default_spin_margin = 0.0002;
     explicit RealClock(double spin_margin_seconds = default_spin_margin)
         : spin_margin_(spin_margin_seconds) {}
     double now() override;
