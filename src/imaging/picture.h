@@ -18,6 +18,9 @@ namespace imaging {
 
 // Pictures whose header claims more pixels than this are refused before any pixel is decoded.
 inline constexpr std::int64_t max_picture_pixels = 100'000'000;  // 100 megapixels
+// Files larger than this are refused before they are read: a picture within the pixel limit
+// needs at most 800 MB even as uncompressed 16-bit RGBA.
+inline constexpr std::int64_t max_picture_file_bytes = std::int64_t{2} << 30;  // 2 GiB
 
 class Picture {
 public:

@@ -3,6 +3,7 @@
 // before open() answers (open_for_sizes and open_for_view: in full or at the reduced scale they
 // decode at).
 #include "imaging/bmp_reading.h"
+#include "imaging/damage_checks.h"
 #include "imaging/failure.h"
 #include "imaging/file_identity.h"
 #include "imaging/image_library.h"
@@ -70,6 +71,15 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
         options->set(reduce, reduce_by);
     vips::VImage::call(loader.c_str(), options);
     return image;
+}
+
+// The one rule for damage: a file whose decoder reports damage, or whose structure shows damage
+// that the decoder read past (damage_checks.h), is refused like a file that is no picture.
+bool undamaged(const std::string& loader, const QByteArray& file_name, const vips::VImage& header,
+               QString* why) {
+    const bool progressive = header.get_typeof("interlaced") != 0;
+    const QString damage = damage_after_decode(loader, file_name, progressive);
+    return damage.isEmpty() || fail(why, damage);
 }
 
 Picture decode(const vips::VImage& image) {
@@ -157,18 +167,25 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
-        if (!view) return decode(image);
+        if (!view) {
+            Picture picture = decode(image);
+            if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+            return picture;
+        }
         const QSize stored(image.width(), image.height());
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
             reduced_load(loader, file_name, image, view->needed(stored));
-        std::optional<Picture> made =
-            view->make(stored, decode(reduced ? *reduced : image), *identity, why);
+        const Picture decoded = decode(reduced ? *reduced : image);
+        if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+        std::optional<Picture> made = view->make(stored, decoded, *identity, why);
         return unless_changed(std::move(made), path, *identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
-        fail(why, QString::fromUtf8(error.what()).trimmed());
+        // Some loaders report damage as a warning and fail without a text.
+        const QString reason = QString::fromUtf8(error.what()).trimmed();
+        fail(why, reason.isEmpty() ? QStringLiteral("damaged picture") : reason);
     } catch (const std::bad_alloc&) {
         take_library_error();
         fail(why, QStringLiteral("not enough memory for the picture"));
@@ -184,6 +201,14 @@ std::optional<Picture> open_for(const QString& path, QString* why, const ViewMak
     }
     if (file.size() == 0) {
         fail(why, QStringLiteral("empty file"));
+        return std::nullopt;
+    }
+    // Before a byte is read: a file this large holds no picture within the pixel limit, and
+    // reading it would take the disk for many seconds.
+    if (file.size() > max_picture_file_bytes) {
+        fail(why, QStringLiteral("file of %1 bytes is over the limit of %2 bytes")
+                      .arg(file.size())
+                      .arg(max_picture_file_bytes));
         return std::nullopt;
     }
     const bool bmp = is_bmp(file);
