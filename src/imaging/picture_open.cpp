@@ -7,6 +7,7 @@
 #include "imaging/failure.h"
 #include "imaging/file_identity.h"
 #include "imaging/image_library.h"
+#include "imaging/orientation.h"
 #include "imaging/picture.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
@@ -82,13 +83,15 @@ bool undamaged(const std::string& loader, const QByteArray& file_name, const vip
     return damage.isEmpty() || fail(why, damage);
 }
 
-Picture decode(const vips::VImage& image) {
+// The pixels of `image`, upright as `orientation` (of the file) says.
+Picture decode(const vips::VImage& image, int orientation) {
     // With several workers, libvips 8.14 now and then loses a loader's error and hands back
     // the undecoded rows as if all went well. Decoding is serial in a sequential load anyway,
     // so one worker costs little and lets every damaged file fail.
     vips::VImage decoded = to_rgb8(image).copy();
     decoded.set(VIPS_META_CONCURRENCY, decode_workers);
-    return picture_from_vips(decoded);
+    // Turned once decoded: a sequential load can only be read top to bottom.
+    return upright(picture_from_vips(decoded), orientation);
 }
 
 bool covers(const vips::VImage& image, QSize needed) {
@@ -167,17 +170,19 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
+        const int orientation = exif_orientation(image);
         if (!view) {
-            Picture picture = decode(image);
+            Picture picture = decode(image, orientation);
             if (!undamaged(loader, file_name, image, why)) return std::nullopt;
             return picture;
         }
-        const QSize stored(image.width(), image.height());
+        // The view sees the upright picture only; the loader decodes the stored one.
+        const QSize stored = upright_size(QSize(image.width(), image.height()), orientation);
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
-            reduced_load(loader, file_name, image, view->needed(stored));
-        const Picture decoded = decode(reduced ? *reduced : image);
+            reduced_load(loader, file_name, image, upright_size(view->needed(stored), orientation));
+        const Picture decoded = decode(reduced ? *reduced : image, orientation);
         if (!undamaged(loader, file_name, image, why)) return std::nullopt;
         std::optional<Picture> made = view->make(stored, decoded, *identity, why);
         return unless_changed(std::move(made), path, *identity, why);

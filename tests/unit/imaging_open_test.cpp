@@ -262,20 +262,6 @@ TEST_F(ImagingFiles, BmpIsKnownByItsContent) {
     EXPECT_EQ(at(picture, picture.width() - 1, picture.height() - 1), (Rgb{180, 160, 90}));
 }
 
-TEST_F(ImagingFiles, ExifOrientationIsNotApplied) {
-    vips::VImage wide =
-        vips::VImage::black(6, 2).new_from_image({50, 60, 70}).cast(VIPS_FORMAT_UCHAR).copy();
-    wide.set("orientation", 6);  // "turn a quarter clockwise to view"
-    const QString file = path("turned.jpg");
-    wide.jpegsave(QFile::encodeName(file).constData());
-    const vips::VImage upright = vips::VImage::new_from_file(
-        QFile::encodeName(file).constData(), vips::VImage::option()->set("autorotate", true));
-    ASSERT_EQ(upright.width(), 2) << "the file must carry the orientation tag";
-    const Picture picture = open_ok(file);
-    EXPECT_EQ(picture.width(), 6);
-    EXPECT_EQ(picture.height(), 2);
-}
-
 TEST_F(ImagingFiles, FileReplacedOnDiskOpensAsItsNewContent) {
     QImage image(3, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
