@@ -69,6 +69,8 @@ TEST(Corpus, EveryFileOpensOrFailsWithAReasonInEveryPath) {
         }
         refused += answers.opened == 0;
     }
+    // Qt can't remove a name that is no UTF-8.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), folder});
     std::cout << "corpus: " << names.size() << " files, " << good << " good, " << refused
               << " refused\n";
 }
