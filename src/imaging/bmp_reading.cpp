@@ -53,6 +53,63 @@ bool rows_missing(QFile& file) {
     return pixel_offset + row_bytes * height > file.size();
 }
 
+constexpr quint32 run_length_8 = 1;
+constexpr quint32 run_length_4 = 2;
+// Escapes of the run-length streams, after a zero count.
+constexpr int end_of_line = 0;
+constexpr int end_of_bitmap = 1;
+constexpr int delta = 2;
+
+// Qt's reader draws what it can of a broken run-length stream (runs past the row's end, moves
+// past the picture, a stream that stops without its end) and reports success; a sound stream
+// keeps every pixel inside the picture and ends with its end code.
+bool runs_damaged(QFile& file) {
+    file.seek(0);
+    const QByteArray head = file.read(headers_bytes);
+    if (head.size() < headers_bytes) return false;
+    const quint32 compression = qFromLittleEndian<quint32>(head.constData() + compression_at);
+    if (compression != run_length_8 && compression != run_length_4) return false;
+    const std::int64_t width =
+        std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + width_at)});
+    const std::int64_t height =
+        std::abs(std::int64_t{qFromLittleEndian<qint32>(head.constData() + height_at)});
+    if (!file.seek(qFromLittleEndian<quint32>(head.constData() + pixel_offset_at))) return true;
+    const auto next = [&file](int* value) {
+        char c = 0;
+        if (!file.getChar(&c)) return false;
+        *value = static_cast<unsigned char>(c);
+        return true;
+    };
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (;;) {
+        int count = 0;
+        int code = 0;
+        if (!next(&count) || !next(&code)) return true;  // no end code
+        if (count > 0) {                                 // `count` pixels of one value
+            if (y >= height || x + count > width) return true;
+            x += count;
+        } else if (code == end_of_line) {
+            x = 0;
+            if (++y > height) return true;
+        } else if (code == end_of_bitmap) {
+            return false;
+        } else if (code == delta) {
+            int dx = 0;
+            int dy = 0;
+            if (!next(&dx) || !next(&dy)) return true;
+            x += dx;
+            y += dy;
+            if (x > width || y >= height) return true;
+        } else {  // `code` pixels given one by one, padded to two bytes
+            if (y >= height || x + code > width) return true;
+            x += code;
+            const int bytes = compression == run_length_8 ? code : (code + 1) / 2;
+            if (file.skip(bytes + bytes % 2) != bytes + bytes % 2) return true;
+        }
+    }
+}
+
 }  // namespace
 
 bool is_bmp(QIODevice& device) { return device.peek(bmp_magic.size()) == bmp_magic; }
@@ -78,6 +135,10 @@ std::optional<Picture> open_bmp(const QString& path, QString* why) {
     QFile file;
     if (!platform::open_file_for_reading(file, path) || rows_missing(file)) {
         fail(why, QStringLiteral("damaged BMP: the file is shorter than its pixels"));
+        return std::nullopt;
+    }
+    if (runs_damaged(file)) {
+        fail(why, QStringLiteral("damaged BMP: its runs leave the picture or stop short"));
         return std::nullopt;
     }
     const QImage image = reader.read();

@@ -18,6 +18,9 @@ namespace imaging {
 
 // Pictures whose header claims more pixels than this are refused before any pixel is decoded.
 inline constexpr std::int64_t max_picture_pixels = 100'000'000;  // 100 megapixels
+// Files larger than this are refused before they are read: a picture within the pixel limit
+// needs at most 800 MB even as uncompressed 16-bit RGBA.
+inline constexpr std::int64_t max_picture_file_bytes = std::int64_t{2} << 30;  // 2 GiB
 
 class Picture {
 public:
@@ -35,12 +38,14 @@ public:
     // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
     // nothing, with the reason in `why` when given. The pixels are fully decoded here, so a
     // picture that opens can be used. A file replaced on disk opens as its new content.
-    // Stored pixels are kept as they are: EXIF orientation is not applied. The path is a file
-    // name text in the sense of platform/file_names.h, so a name that is no UTF-8 opens too.
+    // A picture whose file has an EXIF orientation tag opens upright, as its camera meant it:
+    // its width, height and pixels (and those of every open below) are the upright picture's.
+    // The path is a file name text in the sense of platform/file_names.h, so a name that is no
+    // UTF-8 opens too.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
-    // from the stored width and height. The picture keeps its stored size and those resizes
+    // from the stored width and height (of the upright picture, as everywhere below). The picture keeps its stored size and those resizes
     // only, so every size the view will ask for belongs in `sizes_for`; anything else needs the
     // full pixels, which are decoded from the file again at that moment. They are the opened
     // picture's only while the file keeps the identity it had when it was opened (file_identity):
@@ -103,7 +108,8 @@ public:
     [[nodiscard]] std::optional<Picture> turned(int quarter_turns_clockwise,
                                                 QString* why = nullptr) const;
     // The file's bytes in the format that the file name's extension names (jpg/jpeg, png, webp,
-    // tif/tiff, bmp, gif; any letter case), with that encoder's default options. Nothing for
+    // tif/tiff, bmp, gif; any letter case), with that encoder's default options. The pixels are
+    // written as they are, with no orientation tag that would turn them again. Nothing for
     // another extension or none.
     [[nodiscard]] std::optional<QByteArray> encoded(const QString& file_name,
                                                     QString* why = nullptr) const;

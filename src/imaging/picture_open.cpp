@@ -3,9 +3,11 @@
 // before open() answers (open_for_sizes and open_for_view: in full or at the reduced scale they
 // decode at).
 #include "imaging/bmp_reading.h"
+#include "imaging/damage_checks.h"
 #include "imaging/failure.h"
 #include "imaging/file_identity.h"
 #include "imaging/image_library.h"
+#include "imaging/orientation.h"
 #include "imaging/picture.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
@@ -72,13 +74,24 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
     return image;
 }
 
-Picture decode(const vips::VImage& image) {
+// The one rule for damage: a file whose decoder reports damage, or whose structure shows damage
+// that the decoder read past (damage_checks.h), is refused like a file that is no picture.
+bool undamaged(const std::string& loader, const QByteArray& file_name, const vips::VImage& header,
+               QString* why) {
+    const bool progressive = header.get_typeof("interlaced") != 0;
+    const QString damage = damage_after_decode(loader, file_name, progressive);
+    return damage.isEmpty() || fail(why, damage);
+}
+
+// The pixels of `image`, upright as `orientation` (of the file) says.
+Picture decode(const vips::VImage& image, int orientation) {
     // With several workers, libvips 8.14 now and then loses a loader's error and hands back
     // the undecoded rows as if all went well. Decoding is serial in a sequential load anyway,
     // so one worker costs little and lets every damaged file fail.
     vips::VImage decoded = to_rgb8(image).copy();
     decoded.set(VIPS_META_CONCURRENCY, decode_workers);
-    return picture_from_vips(decoded);
+    // Turned once decoded: a sequential load can only be read top to bottom.
+    return upright(picture_from_vips(decoded), orientation);
 }
 
 bool covers(const vips::VImage& image, QSize needed) {
@@ -157,18 +170,27 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
-        if (!view) return decode(image);
-        const QSize stored(image.width(), image.height());
+        const int orientation = exif_orientation(image);
+        if (!view) {
+            Picture picture = decode(image, orientation);
+            if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+            return picture;
+        }
+        // The view sees the upright picture only; the loader decodes the stored one.
+        const QSize stored = upright_size(QSize(image.width(), image.height()), orientation);
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
-            reduced_load(loader, file_name, image, view->needed(stored));
-        std::optional<Picture> made =
-            view->make(stored, decode(reduced ? *reduced : image), *identity, why);
+            reduced_load(loader, file_name, image, upright_size(view->needed(stored), orientation));
+        const Picture decoded = decode(reduced ? *reduced : image, orientation);
+        if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+        std::optional<Picture> made = view->make(stored, decoded, *identity, why);
         return unless_changed(std::move(made), path, *identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
-        fail(why, QString::fromUtf8(error.what()).trimmed());
+        // Some loaders report damage as a warning and fail without a text.
+        const QString reason = QString::fromUtf8(error.what()).trimmed();
+        fail(why, reason.isEmpty() ? QStringLiteral("damaged picture") : reason);
     } catch (const std::bad_alloc&) {
         take_library_error();
         fail(why, QStringLiteral("not enough memory for the picture"));
@@ -184,6 +206,14 @@ std::optional<Picture> open_for(const QString& path, QString* why, const ViewMak
     }
     if (file.size() == 0) {
         fail(why, QStringLiteral("empty file"));
+        return std::nullopt;
+    }
+    // Before a byte is read: a file this large holds no picture within the pixel limit, and
+    // reading it would take the disk for many seconds.
+    if (file.size() > max_picture_file_bytes) {
+        fail(why, QStringLiteral("file of %1 bytes is over the limit of %2 bytes")
+                      .arg(file.size())
+                      .arg(max_picture_file_bytes));
         return std::nullopt;
     }
     const bool bmp = is_bmp(file);

@@ -14,19 +14,6 @@ namespace {
 
 using namespace e2e;
 
-// During start-up the picture canvas lies right of the left side canvas (int(1248 * 0.07) on the
-// 1920 x 1080 screen of tests/e2e/run); the warning box has its top left corner at (100, 200) of it.
-constexpr int kSideWidth = 87;
-constexpr int kBoxLeft = kSideWidth + 100;
-constexpr int kBoxTop = 200;
-// A patch just inside the box's top left corner: its padding and the left of its centred first
-// line, so background rather than text.
-constexpr int kBoxProbeX = kBoxLeft + 16;
-constexpr int kBoxProbeY = kBoxTop + 12;
-constexpr int kBoxProbeHalf = 8;
-constexpr double kBoxRedShareMin = 0.6;
-constexpr Rgb kWarningRed{255, 0, 0};
-
 constexpr int kCanvasHeight = 810;
 constexpr int kProbeX = 700;  // right of the panel, left of the sub-window
 constexpr int kTolerance = 40;
@@ -44,11 +31,6 @@ constexpr int kStreamTimeoutMs = 6000;
 // Less than the stream takes by itself to bring another picture to the fore.
 constexpr int kStepTimeoutMs = 3000;
 constexpr int kExitTimeoutMs = 5000;
-
-double red_share(const QImage& shot) {
-    return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed,
-                      kTolerance);
-}
 
 // Picture number (1-based) whose colour fills most of the probe column, 0 when none fills enough.
 int picture_shown(const QImage& shot) {
@@ -82,7 +64,7 @@ TEST(FoldersJourney, EmptyRememberedFolderAsksForAnotherAndEscapeRemembersThePos
     ASSERT_TRUE(window);
 
     ASSERT_TRUE(wait_for_shot(*window, kBoxTimeoutMs, [](const QImage& shot) {
-        return red_share(shot) >= kBoxRedShareMin;
+        return warning_box_shows(shot);
     })) << "no red warning box at (100, 200) of the picture canvas";
     ASSERT_TRUE(click(*window, kBoxProbeX, kBoxProbeY));
 

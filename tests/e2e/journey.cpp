@@ -12,7 +12,16 @@ namespace {
 constexpr Rgb kPanelPink{0xFF, 0xC0, 0xCB};
 constexpr int kPanelPinkTolerance = 12;  // the button face is flat; its border is a darker pink
 constexpr int kMinPinkArea = 60;         // pixels: a button face, not a stray anti-aliased pixel
+constexpr int kBoxProbeHalf = 8;
+constexpr double kBoxRedShareMin = 0.6;
+constexpr Rgb kWarningRed{255, 0, 0};
+constexpr int kWarningTolerance = 40;
 }  // namespace
+
+bool warning_box_shows(const QImage& shot) {
+    return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed,
+                      kWarningTolerance) >= kBoxRedShareMin;
+}
 
 bool write_settings(const WorkDir& work, const Settings& settings) {
     if (settings.read_folder) {

@@ -59,6 +59,16 @@ struct PixelBox {
     int height() const { return bottom - top + 1; }
 };
 
+// During start-up the picture canvas lies right of the left side canvas (int(1248 * 0.07) on the
+// 1920 x 1080 screen of tests/e2e/run); the red warning box (of a folder without pictures) has its
+// top left corner at (100, 200) of it. The probe: a patch just inside the box's top left corner,
+// its padding and the left of its centred first line, so background rather than text.
+inline constexpr int kBoxProbeX = 87 + 100 + 16;
+inline constexpr int kBoxProbeY = 200 + 12;
+
+// Whether the red warning box shows at its place.
+bool warning_box_shows(const QImage& shot);
+
 // The pink areas inside BOX (the panel's buttons whose feature is on), each as its bounding box,
 // top to bottom and left to right.
 std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box);

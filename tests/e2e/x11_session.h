@@ -63,6 +63,7 @@ public:
     std::optional<int> wait_for_exit(int timeout_ms);
     void kill();
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 pid() const { return process_.processId(); }  // 0 when it does not run
     QString output() const;  // stdout and stderr so far, for failure messages
 
 private:

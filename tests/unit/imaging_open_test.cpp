@@ -2,6 +2,8 @@
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
 
+#include "test_pictures.h"
+
 #include <gtest/gtest.h>
 #include <vips/vector.h>
 #include <vips/vips8>
@@ -74,15 +76,6 @@ Picture gradient_picture() {
     return Picture::from_qimage(image);
 }
 
-std::uint32_t crc32(const char* data, int length) {
-    std::uint32_t crc = 0xffffffffu;
-    for (int i = 0; i < length; ++i) {
-        crc ^= static_cast<std::uint8_t>(data[i]);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A real PNG whose header claims another size; its IHDR checksum is made valid again.
 QByteArray png_claiming(const QByteArray& png, std::uint32_t width, std::uint32_t height) {
     constexpr int ihdr_type_offset = 12;
@@ -90,7 +83,7 @@ QByteArray png_claiming(const QByteArray& png, std::uint32_t width, std::uint32_
     QByteArray patched = png;
     qToBigEndian(width, patched.data() + 16);
     qToBigEndian(height, patched.data() + 20);
-    qToBigEndian(crc32(patched.constData() + ihdr_type_offset, 17),
+    qToBigEndian(png_crc32(patched.constData() + ihdr_type_offset, 17),
                  patched.data() + ihdr_crc_offset);
     return patched;
 }
@@ -267,20 +260,6 @@ TEST_F(ImagingFiles, BmpIsKnownByItsContent) {
     const Picture picture = open_ok(file);
     ASSERT_EQ(picture.width(), 4 * block_pixels);
     EXPECT_EQ(at(picture, picture.width() - 1, picture.height() - 1), (Rgb{180, 160, 90}));
-}
-
-TEST_F(ImagingFiles, ExifOrientationIsNotApplied) {
-    vips::VImage wide =
-        vips::VImage::black(6, 2).new_from_image({50, 60, 70}).cast(VIPS_FORMAT_UCHAR).copy();
-    wide.set("orientation", 6);  // "turn a quarter clockwise to view"
-    const QString file = path("turned.jpg");
-    wide.jpegsave(QFile::encodeName(file).constData());
-    const vips::VImage upright = vips::VImage::new_from_file(
-        QFile::encodeName(file).constData(), vips::VImage::option()->set("autorotate", true));
-    ASSERT_EQ(upright.width(), 2) << "the file must carry the orientation tag";
-    const Picture picture = open_ok(file);
-    EXPECT_EQ(picture.width(), 6);
-    EXPECT_EQ(picture.height(), 2);
 }
 
 TEST_F(ImagingFiles, FileReplacedOnDiskOpensAsItsNewContent) {

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "imaging/picture.h"
@@ -28,4 +29,14 @@ inline int max_difference(const imaging::Picture& a, const imaging::Picture& b) 
                              std::abs(a.green(x, y) - b.green(x, y)),
                              std::abs(a.blue(x, y) - b.blue(x, y))});
     return most;
+}
+
+// The checksum of a PNG chunk (over its type and data).
+inline std::uint32_t png_crc32(const char* data, int length) {
+    std::uint32_t crc = 0xffffffffu;
+    for (int i = 0; i < length; ++i) {
+        crc ^= static_cast<std::uint8_t>(data[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }

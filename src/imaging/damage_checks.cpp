@@ -1,0 +1,216 @@
+#include "imaging/damage_checks.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File open_file(const QByteArray& file_name) {
+    return File(std::fopen(file_name.constData(), "rbe"));
+}
+
+// --- PNG: libpng reads the whole stream to its end chunk, one row at a time -------------------
+
+// What a check keeps across libpng's long jump out of an error. Lives on the heap: locals
+// changed after setjmp() are unspecified after the jump.
+struct PngCheck {
+    std::string reason;
+    std::vector<png_byte> row;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngCheck() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    static_cast<PngCheck*>(png_get_error_ptr(png))->reason = message;
+    png_longjmp(png, 1);
+}
+
+// Warnings (a damaged ancillary chunk, which is skipped) are no damage of the picture.
+void on_png_warning(png_structp, png_const_charp) {}
+
+// The palette's length for a palette picture, else 0.
+int palette_colours(png_structp png, png_infop info) {
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) return 0;
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    return count;
+}
+
+// The largest palette index in a row of `width` indexes packed at `depth` bits (1, 2, 4 or 8).
+// (libpng's own check lets an index one past the palette's end through.)
+int max_index(const std::vector<png_byte>& row, png_uint_32 width, int depth) {
+    const int per_byte = 8 / depth;
+    const int mask = (1 << depth) - 1;
+    int largest = 0;
+    for (png_uint_32 x = 0; x < width; ++x) {
+        const int shift = 8 - depth * (1 + static_cast<int>(x % per_byte));
+        largest = std::max(largest, (row[x / per_byte] >> shift) & mask);
+    }
+    return largest;
+}
+
+QString png_damage(const QByteArray& file_name) {
+    const File file = open_file(file_name);
+    if (!file) return QStringLiteral("can't read the file");
+    const auto check = std::make_unique<PngCheck>();
+    check->png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, check.get(), on_png_error, on_png_warning);
+    if (!check->png) return QStringLiteral("not enough memory to check the picture");
+    check->info = png_create_info_struct(check->png);
+    if (!check->info) return QStringLiteral("not enough memory to check the picture");
+    if (setjmp(png_jmpbuf(check->png)))
+        return QStringLiteral("damaged PNG: %1").arg(QString::fromStdString(check->reason));
+    png_init_io(check->png, file.get());
+    // The stream's own damage (its checksum, data after its end, palette indexes beyond the
+    // palette) is only "benign" to libpng; here it is damage. Ancillary chunks are skipped, so
+    // a bad text or colour profile chunk leaves a picture whole.
+    png_set_benign_errors(check->png, 0);
+    png_set_keep_unknown_chunks(check->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // The pixel limit was checked on the header already; libpng's own limit is lower.
+    png_set_user_limits(check->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_read_info(check->png, check->info);
+    const int passes = png_set_interlace_handling(check->png);
+    png_read_update_info(check->png, check->info);
+    check->row.assign(png_get_rowbytes(check->png, check->info), 0);
+    const png_uint_32 width = png_get_image_width(check->png, check->info);
+    const png_uint_32 height = png_get_image_height(check->png, check->info);
+    const int palette_size = palette_colours(check->png, check->info);
+    const int depth = png_get_bit_depth(check->png, check->info);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(check->png, check->row.data(), nullptr);
+            if (palette_size > 0 && max_index(check->row, width, depth) >= palette_size)
+                return QStringLiteral("damaged PNG: a pixel names a colour beyond its palette");
+        }
+    }
+    png_read_end(check->png, nullptr);
+    return {};
+}
+
+// --- JPEG: every coefficient of every component must be refined to its last bit ----------------
+
+constexpr int marker_sof_baseline = 0xc0;
+constexpr int marker_sof_last = 0xcf;
+constexpr int marker_dht = 0xc4;
+constexpr int marker_jpg = 0xc8;
+constexpr int marker_dac = 0xcc;
+constexpr int marker_rst_first = 0xd0;
+constexpr int marker_rst_last = 0xd7;
+constexpr int marker_soi = 0xd8;
+constexpr int marker_eoi = 0xd9;
+constexpr int marker_sos = 0xda;
+constexpr int marker_tem = 0x01;
+constexpr int coefficients = 64;
+constexpr int max_components = 256;  // component ids are bytes
+constexpr int not_coded = -1;
+
+// Reads the marker segments of a JPEG; the entropy-coded data between them is skipped.
+class JpegMarkers {
+public:
+    explicit JpegMarkers(std::FILE* file) : file_(file) {}
+    int byte() { return std::fgetc(file_); }
+    int word() {
+        const int high = byte();
+        const int low = byte();
+        return high < 0 || low < 0 ? -1 : (high << 8) | low;
+    }
+    bool skip(long bytes) { return bytes >= 0 && std::fseek(file_, bytes, SEEK_CUR) == 0; }
+    // The next marker's code after entropy-coded data (or right here), -1 at the end of file.
+    int next_marker() {
+        for (int c = byte(); c >= 0; c = byte()) {
+            if (c != 0xff) continue;
+            int code = byte();
+            while (code == 0xff) code = byte();
+            if (code < 0) return -1;
+            if (code != 0 && (code < marker_rst_first || code > marker_rst_last)) return code;
+        }
+        return -1;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+bool is_frame_marker(int code) {
+    return code >= marker_sof_baseline && code <= marker_sof_last && code != marker_dht &&
+           code != marker_jpg && code != marker_dac;
+}
+
+QString jpeg_damage(const QByteArray& file_name) {
+    const File file = open_file(file_name);
+    if (!file) return QStringLiteral("can't read the file");
+    JpegMarkers markers(file.get());
+    if (markers.byte() != 0xff || markers.byte() != marker_soi)
+        return QStringLiteral("damaged JPEG: no start marker");
+    // For each component of the frame, the lowest bit each coefficient is refined to so far.
+    std::vector<int> frame_components;
+    std::vector<std::array<int, coefficients>> refined(max_components);
+    for (auto& bits : refined) bits.fill(not_coded);
+    const QString cut_short = QStringLiteral("damaged JPEG: its scans end before the picture does");
+    for (;;) {
+        const int code = markers.next_marker();
+        if (code < 0) return cut_short;
+        if (code == marker_eoi) break;
+        if (code == marker_tem || (code >= marker_rst_first && code <= marker_rst_last)) continue;
+        const int length = markers.word();
+        if (length < 2) return QStringLiteral("damaged JPEG: a marker segment is cut");
+        if (is_frame_marker(code)) {
+            markers.skip(5);  // precision, height, width
+            const int count = markers.byte();
+            for (int i = 0; i < count; ++i) {
+                const int id = markers.byte();
+                if (id < 0) return cut_short;
+                frame_components.push_back(id);
+                markers.skip(2);
+            }
+            if (!markers.skip(length - 8 - 3 * std::max(count, 0))) return cut_short;
+        } else if (code == marker_sos) {
+            const int count = markers.byte();
+            std::vector<int> ids;
+            for (int i = 0; i < count; ++i) {
+                ids.push_back(markers.byte());
+                markers.byte();  // table selectors
+            }
+            const int first = markers.byte();
+            const int last = markers.byte();
+            const int approximation = markers.byte();
+            if (approximation < 0 || first > last || last >= coefficients) return cut_short;
+            for (int id : ids) {
+                if (id < 0) return cut_short;
+                for (int k = first; k <= last; ++k) refined[id][k] = approximation & 0x0f;
+            }
+        } else if (!markers.skip(length - 2)) {
+            return cut_short;
+        }
+    }
+    if (frame_components.empty()) return QStringLiteral("damaged JPEG: no frame");
+    for (int id : frame_components)
+        for (int bits : refined[id])
+            if (bits != 0) return cut_short;
+    return {};
+}
+
+}  // namespace
+
+QString damage_after_decode(const std::string& loader, const QByteArray& file_name,
+                            bool progressive) {
+    if (loader == "pngload") return png_damage(file_name);
+    if (loader == "jpegload" && progressive) return jpeg_damage(file_name);
+    return {};
+}
+
+}  // namespace imaging
