@@ -26,7 +26,8 @@ vips::VImage gradient(Shape s, double full) {
     const vips::VImage xy = vips::VImage::xyz(s.width, s.height);
     const vips::VImage x = xy.extract_band(0) * (full / std::max(1, s.width - 1));
     const vips::VImage y = xy.extract_band(1) * (full / std::max(1, s.height - 1));
-    return x.bandjoin({y, (x + y) / 2});
+    // The list form is the class's own: called on x it would join the list alone.
+    return vips::VImage::bandjoin({x, y, (x + y) / 2});
 }
 
 // An alpha band: opaque except a half-transparent middle third of the rows.
