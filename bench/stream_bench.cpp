@@ -1,11 +1,12 @@
 // Runs the viewer on a folder for a fixed time with the real clock and prints how evenly the
 // frames came and how long the joins between pictures took.
 //
-//   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
+//   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--mode 1-4] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
 //                [--views-log FILE] [--start N] [--resizes N]
 //                [--restarts 1 [--restarts-log FILE]]
 //
+// --mode sets the size mode (the values of core/size_mode.h; the start value when not given).
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
@@ -31,6 +32,7 @@
 
 #include "app/wiring.h"
 #include "core/display_loop.h"
+#include "core/size_mode.h"
 #include "core/start_geometry.h"
 #include "core/startup.h"
 #include "core/viewer.h"
@@ -56,6 +58,7 @@ struct Options {
     double seconds = default_seconds;
     int seq = 1;
     int speed = -1;
+    std::optional<int> mode;  // the start-up settings' when not given
     int width = default_width;
     int height = default_height;
     bool spin_wait = false;
@@ -84,13 +87,13 @@ struct BenchEnded {
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(
-        stderr,
-        "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
-        "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] "
-        "[--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
-        "[--restarts 1 [--restarts-log FILE]]\n",
-        why);
+    std::fprintf(stderr,
+                 "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
+                 "[--speed N] [--mode 1-4] [--width W --height H] [--wait sleep|spin] "
+                 "[--spin-margin-ms M] [--ahead 1|0] "
+                 "[--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
+                 "[--restarts 1 [--restarts-log FILE]]\n",
+                 why);
     std::exit(2);
 }
 
@@ -107,6 +110,9 @@ std::optional<Options> parse(int argc, char** argv) {
                 if (o.seq != 0 && o.seq != 1) return std::nullopt;
             } else if (arg == "--speed" && has_value) {
                 o.speed = std::stoi(argv[++i]);
+            } else if (arg == "--mode" && has_value) {
+                o.mode = std::stoi(argv[++i]);
+                if (*o.mode < size_natural || *o.mode > size_whole) return std::nullopt;
             } else if (arg == "--width" && has_value) {
                 o.width = std::stoi(argv[++i]);
             } else if (arg == "--wait" && has_value) {
@@ -253,6 +259,7 @@ int main(int argc, char** argv) {
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
+    if (o.mode) v.mode = *o.mode;
     if (!o.panel) callback1(v);  // as the q key: the panel goes, the sub-window stays
     if (o.fast) fastscroll2(v);
 
@@ -293,12 +300,13 @@ int main(int argc, char** argv) {
         status = ended.status;
     }
     const double wall = clock.now() - start_wall;
-    std::fprintf(stderr,
-                 "%s, %.1f s, seq %d, speed %d, outer %dx%d, picture canvas %dx%d, wait %s "
-                 "(spin margin %.2f ms), ahead %d, panel %d, fast %d, exit %d\n",
-                 qPrintable(folder), wall, o.seq, o.speed, o.width, o.height, v.canvas_width,
-                 v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
-                 o.panel ? 1 : 0, o.fast ? 1 : 0, status);
+    std::fprintf(
+        stderr,
+        "%s, %.1f s, seq %d, speed %d, mode %d, outer %dx%d, picture canvas %dx%d, wait %s "
+        "(spin margin %.2f ms), ahead %d, panel %d, fast %d, exit %d\n",
+        qPrintable(folder), wall, o.seq, o.speed, v.mode, o.width, o.height, v.canvas_width,
+        v.canvas_height, o.spin_wait ? "spin" : "sleep", o.spin_margin_ms, o.ahead ? 1 : 0,
+        o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
     if (resizes) resizes->print(stdout);
     if (restarts) {

@@ -52,8 +52,11 @@ public:
     // a file that has gone, changed or been replaced since makes every operation that needs
     // them fail, while the prepared sizes stay the opened picture's. Where every size needed is
     // at most half the stored one and the format can decode at a reduced scale (JPEG, WebP),
-    // the resizes are made from that reduced decode; a size at most half of a larger one asked
-    // for (each way) is made from that one. A damaged file fails here as in open(), and so does
+    // the resizes are made from that reduced decode. Where the largest size asked for is at
+    // least as large each way as every other and smaller than the decode, the decode streams
+    // through its resize and is never held whole, and every other size is made from that one;
+    // otherwise a size at most half of a larger one asked for (each way) is made from that one,
+    // and the others from the decode. A damaged file fails here as in open(), and so does
     // a file that changes while it is read. BMP files are opened as by open() followed by
     // prepare_resized() for each size.
     using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height,

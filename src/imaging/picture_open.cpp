@@ -1,7 +1,7 @@
 // Opening picture files. libvips decodes lazily, so every check that decides whether a file
 // opens (allowed loader, pixel limit, damage) happens here, and the pixels are decoded in full
 // before open() answers (open_for_sizes and open_for_view: in full or at the reduced scale they
-// decode at).
+// decode at, or streamed through the resize to the largest size they keep).
 #include "imaging/bmp_reading.h"
 #include "imaging/damage_checks.h"
 #include "imaging/failure.h"
@@ -121,15 +121,50 @@ std::optional<vips::VImage> reduced_load(const std::string& loader, const QByteA
     return std::nullopt;
 }
 
+// A view that needs the decode only at one size and smaller sizes made from it is served by
+// one top-to-bottom pass over the file: the rows stream from the loader through the resize, and
+// only the resized picture is ever held, never the decode (a 10000 x 10000 picture would be
+// 300 MB of it). Only a shrink streams so; a decode of that very size is simply decoded.
+bool streams_to(const vips::VImage& decode, QSize size) {
+    return size.width() <= decode.width() && size.height() <= decode.height() &&
+           size != QSize(decode.width(), decode.height());
+}
+
+// The same pixels as decode() followed by resized() to `size` (both of the stored picture), upright
+// as `orientation` says.
+Picture streamed_resize(const vips::VImage& image, QSize size, int orientation) {
+    vips::VImage resized = lanczos_resized(to_rgb8(image), size.width(), size.height()).copy();
+    // One worker for the reason decode() gives: the loader's errors must not be lost.
+    resized.set(VIPS_META_CONCURRENCY, decode_workers);
+    // Turned once resized, as decode() turns once decoded.
+    return upright(picture_from_vips(resized), orientation);
+}
+
+// The upright pixels a view's sizes are made from: the decode itself, or where one resize of it
+// makes every size (`covering`, of the upright picture), that resize streamed from the file.
+Picture pixels_for_view(const vips::VImage& decode_of, std::optional<QSize> covering,
+                        int orientation) {
+    if (covering) {
+        const QSize stored_covering = upright_size(*covering, orientation);
+        if (streams_to(decode_of, stored_covering))
+            return streamed_resize(decode_of, stored_covering, orientation);
+    }
+    return decode(decode_of, orientation);
+}
+
 // What a view makes of a picture once its header has been read: the smallest decode that
 // covers every size it needs (from the stored size), and the picture it makes of those pixels
-// (decoded in full or at a reduced scale) for a picture of the stored size.
+// (decoded in full or at a reduced scale, or that decode resized to `covering`) for a picture of
+// the stored size.
 // The pictures it makes decode their full pixels from the file again while it keeps `identity`.
 struct ViewMaker {
     std::function<QSize(QSize stored)> needed;
     std::function<std::optional<Picture>(QSize stored, const Picture& decoded,
                                          const FileIdentity& identity, QString* why)>
         make;
+    // After `needed`: the one size that every size of the view can be made from, where the view
+    // needs no more of the decode than that (see streamed_resize).
+    std::function<std::optional<QSize>()> covering;
     // For a BMP file, which is read in full by our own reader; `make` when empty.
     std::function<std::optional<Picture>(const Picture& full, QString* why)> make_from_bmp;
 };
@@ -182,9 +217,10 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
             reduced_load(loader, file_name, image, upright_size(view->needed(stored), orientation));
-        const Picture decoded = decode(reduced ? *reduced : image, orientation);
+        const Picture pixels =
+            pixels_for_view(reduced ? *reduced : image, view->covering(), orientation);
         if (!undamaged(loader, file_name, image, why)) return std::nullopt;
-        std::optional<Picture> made = view->make(stored, decoded, *identity, why);
+        std::optional<Picture> made = view->make(stored, pixels, *identity, why);
         return unless_changed(std::move(made), path, *identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
@@ -263,6 +299,7 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
                              return PixelAccess::undecoded(stored.width(), stored.height(), path,
                                                            identity, std::move(*prepared));
                          },
+                         [&] { return covering_size(sizes); },
                          [&](const Picture& full, QString* failure) -> std::optional<Picture> {
                              Picture picture = full;
                              for (const QSize& size : sizes)
@@ -284,7 +321,7 @@ std::optional<Picture> Picture::open_for_view(const QString& path, PlanFor plan_
         [&](QSize stored, const Picture& decoded, const FileIdentity& identity, QString* failure) {
             return for_view(path, identity, stored, decoded, plan, failure);
         },
-        nullptr};
+        [&] { return covering_size(plan); }, nullptr};
     return open_for(path, why, &view);
 }
 

@@ -25,6 +25,21 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
 
 }  // namespace
 
+vips::VImage lanczos_resized(const vips::VImage& image, int width, int height) {
+    // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
+    // interpolator whatever the kernel.
+    const vips::VImage scaled =
+        image.resize(static_cast<double>(width) / image.width(),
+                     vips::VImage::option()
+                         ->set("vscale", static_cast<double>(height) / image.height())
+                         ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    vips::VImage result = exact_size(scaled, width, height);
+    if (result.format() != VIPS_FORMAT_UCHAR) {
+        result = result.cast(VIPS_FORMAT_UCHAR);
+    }
+    return result;
+}
+
 std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
     if (empty()) {
         return black(width, height);
@@ -40,18 +55,7 @@ std::optional<Picture> Picture::resize_now(int width, int height, QString* why) 
         return std::nullopt;
     }
     try {
-        // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
-        // interpolator whatever the kernel.
-        const vips::VImage scaled = vips_view(*this).resize(
-            static_cast<double>(width) / this->width(),
-            vips::VImage::option()
-                ->set("vscale", static_cast<double>(height) / this->height())
-                ->set("kernel", VIPS_KERNEL_LANCZOS3));
-        vips::VImage result = exact_size(scaled, width, height);
-        if (result.format() != VIPS_FORMAT_UCHAR) {
-            result = result.cast(VIPS_FORMAT_UCHAR);
-        }
-        return picture_from_vips(result);
+        return picture_from_vips(lanczos_resized(vips_view(*this), width, height));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QStringLiteral("resize to %1 x %2 failed: %3")

@@ -118,6 +118,21 @@ std::optional<std::vector<Picture>> turned_all(std::optional<std::vector<Picture
 
 }  // namespace
 
+std::optional<QSize> covering_size(const std::vector<QSize>& sizes) {
+    if (sizes.empty()) return std::nullopt;
+    const auto area = [](QSize size) { return std::int64_t{size.width()} * size.height(); };
+    const QSize largest = *std::max_element(sizes.begin(), sizes.end(),
+                                            [&](QSize a, QSize b) { return area(a) < area(b); });
+    for (const QSize& size : sizes)
+        if (size.width() > largest.width() || size.height() > largest.height()) return std::nullopt;
+    return largest;
+}
+
+std::optional<QSize> covering_size(const Picture::ViewPlan& plan) {
+    if (plan.box) return std::nullopt;
+    return covering_size(unturned(plan.turned_sizes, normal_turns(plan.quarter_turns)));
+}
+
 std::optional<Picture> for_view(const QString& path, const FileIdentity& identity, QSize stored,
                                 const Picture& decoded, const Picture::ViewPlan& plan,
                                 QString* why) {

@@ -15,6 +15,14 @@ namespace imaging {
 std::optional<std::vector<Picture>> resizes_of(const Picture& decoded,
                                                const std::vector<QSize>& sizes, QString* why);
 
+// The one size from which every size of `sizes` can be made: the largest, where it is at least as
+// large each way as every other. Nothing where there is no such size.
+std::optional<QSize> covering_size(const std::vector<QSize>& sizes);
+
+// covering_size() of the sizes of the stored picture that the plan asks of its decode; nothing
+// where the plan needs the decode itself (it cuts a box from it).
+std::optional<QSize> covering_size(const Picture::ViewPlan& plan);
+
 // The size of a stored picture that a decode must cover for every size of the plan.
 QSize needed_for(QSize stored, const Picture::ViewPlan& plan);
 

@@ -67,6 +67,12 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
         {"small.webp", {{200, 125}}, 12},             // scale-on-load
         {"small.png", {{200, 125}}, 0},               // no reduced decode for PNG
         {"two.png", {{800, 500}, {300, 187}}, 12},    // the smaller made from the larger
+        {"small.tif", {{200, 125}}, 0},               // streamed through its resize
+        // The view's three sizes, each made from the largest, which streams from the file: the
+        // two smaller are resized twice, which on this smooth picture stays within rounding.
+        {"view.png", {{800, 500}, {780, 488}, {266, 166}}, 2},
+        // Neither covers the other: both from the full decode.
+        {"crossed.png", {{800, 200}, {200, 800}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +99,27 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
     }
 }
 
+// A deep picture with alpha streams through the same conversion as a full decode: alpha laid
+// over black, 16 bits taken down to 8.
+TEST_F(ReducedOpen, DeepPictureWithAlphaStreamsToTheSamePixels) {
+    QImage deep(1600, 1000, QImage::Format_RGBA64);
+    for (int y = 0; y < deep.height(); ++y)
+        for (int x = 0; x < deep.width(); ++x)
+            deep.setPixelColor(x, y, QColor::fromRgba64(x * 40, y * 65, 30000, (x + y) * 25));
+    const QString file = dir.filePath("deep.png");
+    ASSERT_TRUE(deep.save(file, "PNG"));
+    const std::vector<QSize> sizes{{400, 250}, {100, 62}};
+    const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+    ASSERT_TRUE(opened.has_value());
+    const Picture plain = Picture::open(file).value();
+    EXPECT_EQ(max_difference(opened->resized(400, 250).value(), plain.resized(400, 250).value()),
+              0);
+    EXPECT_LE(max_difference(opened->resized(100, 62).value(), plain.resized(100, 62).value()), 2);
+}
+
 TEST_F(ReducedOpen, DamagedFilesFailEvenWhenOnlyAReducedDecodeIsMade) {
     const std::vector<QSize> small{{100, 62}};
-    for (const char* name : {"cut.jpg", "cut.webp", "cut.png"}) {
+    for (const char* name : {"cut.jpg", "cut.webp", "cut.png", "cut.tif"}) {
         SCOPED_TRACE(name);
         const QString file = saved(name, gradient(1600, 1000));
         QFile f(file);
