@@ -27,16 +27,21 @@ QColor colour_at(const imaging::Picture& p, int x, int y) {
     return QColor(p.red(x, y), p.green(x, y), p.blue(x, y));
 }
 
+// The pixel that the strip shows at (x, y).
+QColor colour_at(const StripImage& strip, int x, int y) {
+    return colour_at(strip.composed().value(), x, y);
+}
+
 // Rows [first, last] of column x hold `colour`, checked at both ends and the middle.
-void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor colour) {
+void expect_rows(const StripImage& strip, int x, int first, int last, QColor colour) {
+    const imaging::Picture p = strip.composed().value();
     for (int y : {first, (first + last) / 2, last})
         EXPECT_EQ(colour_at(p, x, y), colour) << "row " << y << " column " << x;
 }
 
 Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
             bool new_strip = false, int width = cw) {
-    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch)
-        .value();
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch);
 }
 
 }  // namespace
@@ -151,8 +156,9 @@ TEST(StripComposer, SinglePictureIsWidenedToTheCanvasBeforeTheJoin) {
 
 TEST(StripComposer, KeptPartStaysAtTheLeftWhenTheCanvasWidthChanged) {
     Strip old;
-    old.image = solid(1200, 1000, red);
-    ASSERT_TRUE(old.image.paste(solid(600, 1000, green), 600, 0));
+    imaging::Picture two_colours = solid(1200, 1000, red);
+    ASSERT_TRUE(two_colours.paste(solid(600, 1000, green), 600, 0));
+    old.image = two_colours;
     old.newest_height = 1000;
     old.pictures = 2;
 
@@ -211,7 +217,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     ASSERT_NE(v->can1, 0);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -690}));
     EXPECT_EQ(v->canvas->tags(v->can1), QStringList{"picture"});
-    EXPECT_EQ(v->canvas->image(v->can1)->height(), 2310);
+    EXPECT_EQ(v->canvas->bbox(v->can1)->height(), 2310);
     EXPECT_EQ(v->previous_incr, down);
     EXPECT_EQ(v->renzokuinit, 0);
     EXPECT_EQ(v->in_image_scroll, 0);
