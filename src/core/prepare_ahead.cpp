@@ -142,15 +142,21 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool
     if (!enabled_) return std::nullopt;
     // Asked for other inputs: the pass has its own asked for now.
     std::erase_if(pending_, [&](const PrepareRequest& p) { return p.path == r.path && !(p == r); });
-    const auto found = std::find_if(done_.begin(), done_.end(),
-                                    [&](const Done& d) { return d.request.path == r.path; });
-    if (found == done_.end()) return std::nullopt;
-    Done done = std::move(*found);
-    done_.erase(found);
+    std::optional<Done> found;
+    for (auto it = done_.begin(); it != done_.end();) {
+        if (it->request.path != r.path) {
+            ++it;
+            continue;
+        }
+        // Made for other inputs: of no use to any pass now.
+        if (it->request == r) found = std::move(*it);
+        it = done_.erase(it);
+    }
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
+    if (!found) return std::nullopt;
+    Done done = std::move(*found);
     lock.unlock();
-    // Made for other inputs, or from a file rewritten since: the pass has it made as it is now.
-    if (!(done.request == r)) return std::nullopt;
+    // From a file rewritten since: the pass has it made as it is now.
     if (imaging::file_identity(r.path) != done.identity) {
         if (stale) *stale = true;
         return std::nullopt;

@@ -15,9 +15,8 @@
 
 namespace {
 
-// Real time a slow preparation takes per frame of virtual time it lets pass.
-constexpr std::chrono::milliseconds real_time_per_frame{5};
-constexpr int slow_frames = 8;
+constexpr int slow_frames = 4;  // pumps that a slow preparation lasts
+constexpr std::chrono::milliseconds real_time_per_frame{2};
 // How long a blocked preparation waits at most for the test to release it.
 constexpr std::chrono::seconds longest_block{3};
 
@@ -43,15 +42,18 @@ protected:
         released = true;
         ViewerFixture::TearDown();
     }
-    // Each preparation lets the virtual clock pass a few frames, slowly in real time: the
-    // worker is the only one that moves the clock meanwhile, as a decode takes real time.
+    // Each preparation lets the virtual clock run on a frame every few milliseconds of real
+    // time, as a decode takes real time, until the display thread has pumped slow_frames times
+    // meanwhile (or longest_block has passed): the worker is the only one that moves the clock.
     void make_preparations_slow() {
         const double period = v->sleep_time;
         v->prepare_ahead.before_preparing = [this, period](const PrepareRequest&) {
             preparing = true;
-            for (int i = 0; i < slow_frames; ++i) {
-                std::this_thread::sleep_for(real_time_per_frame);
+            const auto until = std::chrono::steady_clock::now() + longest_block;
+            while (pumps_while_preparing < slow_frames && !released &&
+                   std::chrono::steady_clock::now() < until) {
                 clock.advance(period);
+                std::this_thread::sleep_for(real_time_per_frame);
             }
             preparing = false;
         };
@@ -66,7 +68,7 @@ protected:
 TEST_F(PreparedOpening, EventsArePumpedWhileThePictureIsPrepared) {
     make_preparations_slow();
     display_pass(*v);
-    EXPECT_GE(pumps_while_preparing.load(), 2);
+    EXPECT_GE(pumps_while_preparing.load(), slow_frames);
     EXPECT_EQ(v->count1, 1);
     EXPECT_EQ(v->img0.width(), 400);
     EXPECT_EQ(v->img0.height(), 300);
@@ -92,20 +94,21 @@ TEST_F(PreparedOpening, EscapeDuringThePreparationEndsTheProgramWithinAFrame) {
 TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
     const PrepareRequest stale{path("pics/1.png"), 300, 180, 3};
     const PrepareRequest now{path("pics/1.png"), 208, 180, 3};
-    std::atomic<bool> stale_started{false};
+    std::atomic<bool> stale_started{false}, stale_finished{false};
     v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
         if (!(r == stale)) return;
         stale_started = true;
         const auto until = std::chrono::steady_clock::now() + longest_block;
         while (!released && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stale_finished = true;
     };
     v->prepare_ahead.request(stale);
     clock.advance(PrepareAhead::start_delay_seconds);
     while (!stale_started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     const PassOpening opening = open_for_pass(*v, now);
-    EXPECT_FALSE(released.load()) << "waited for the stale preparation";
+    EXPECT_FALSE(stale_finished.load()) << "waited for the stale preparation";
     ASSERT_TRUE(opening.picture.has_value());
     EXPECT_FALSE(opening.interrupted);
     EXPECT_EQ(opening.picture->width(), 400);
