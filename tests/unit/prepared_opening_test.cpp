@@ -63,6 +63,8 @@ protected:
     bool escape_at_first_pump = false;
     std::atomic<bool> escaped{false};
     std::atomic<bool> released{false};
+    // The worker's hook may outlive a test's body: what it touches lives in the fixture.
+    std::atomic<bool> stale_started{false}, stale_finished{false};
 };
 
 TEST_F(PreparedOpening, EventsArePumpedWhileThePictureIsPrepared) {
@@ -94,8 +96,7 @@ TEST_F(PreparedOpening, EscapeDuringThePreparationEndsTheProgramWithinAFrame) {
 TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
     const PrepareRequest stale{path("pics/1.png"), 300, 180, 3};
     const PrepareRequest now{path("pics/1.png"), 208, 180, 3};
-    std::atomic<bool> stale_started{false}, stale_finished{false};
-    v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
+    v->prepare_ahead.before_preparing = [this, stale](const PrepareRequest& r) {
         if (!(r == stale)) return;
         stale_started = true;
         const auto until = std::chrono::steady_clock::now() + longest_block;
