@@ -7,8 +7,9 @@
 // the very inputs the pass has now (path, canvas size, size mode, the turn and the crop) and the
 // file is still the version it was prepared from (same size, modification time, inode and
 // device); otherwise the pass has it prepared now and waits for it, pumping events meanwhile
-// (core/prepared_opening.h), so that no decode ever holds the display thread. A prepared resize is used only for
-// exactly the size asked for, of exactly the turn and the box it was made for.
+// (core/prepared_opening.h), so that no decode ever holds the display thread. A prepared
+// resize is used only for exactly the size asked for, of exactly the turn and the box it was
+// made for.
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
