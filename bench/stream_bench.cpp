@@ -213,6 +213,8 @@ void print(const StreamFigures& f, double cpu_per_wall) {
     std::printf("mean_join_ms: %.1f\n", f.mean_join_ms);
     std::printf("max_join_ms: %.1f\n", f.max_join_ms);
     std::printf("late_joins: %d\n", f.late_joins);
+    std::printf("max_join_gap_over_period: %.2f\n", f.max_join_gap_over_period);
+    std::printf("joins_over_period_2ms: %d\n", f.joins_over_period_2ms);
     std::printf("start_ms: %.1f\n", f.start_ms);
     std::printf("rss_first_joins_mb: %.0f\n", f.rss_first_joins_mb);
     std::printf("rss_last_joins_mb: %.0f\n", f.rss_last_joins_mb);

@@ -112,6 +112,11 @@ StreamFigures StreamRecorder::figures() const {
     // of that is a frame later than one period after its slot.
     f.late_joins = static_cast<int>(std::count_if(
         join_gaps.begin(), join_gaps.end(), [&](double gap) { return gap > 2 * frame_period_; }));
+    f.joins_over_period_2ms = static_cast<int>(
+        std::count_if(join_gaps.begin(), join_gaps.end(), [&](double gap) {
+            return gap > frame_period_ + join_slack_ms / ms_per_second;
+        }));
+    if (frame_period_ > 0) f.max_join_gap_over_period = max_of(join_gaps) / frame_period_;
     if (first_frame_ && splash_end_) f.start_ms = (*first_frame_ - *splash_end_) * ms_per_second;
     const std::size_t ends = std::min<std::size_t>(rss_joins_averaged, rss_mb.size());
     f.rss_first_joins_mb = mean_of(rss_mb, 0, ends);

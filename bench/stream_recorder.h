@@ -16,6 +16,9 @@ struct StreamFigures {
     double mean_join_ms = 0;
     double max_join_ms = 0;
     int late_joins = 0;             // joins whose first frame came more than one period late
+    // The longest join gap in frame periods: 1 when no join holds the picture still for a frame.
+    double max_join_gap_over_period = 0;
+    int joins_over_period_2ms = 0;  // joins with a gap longer than one period + join_slack_ms
     double start_ms = 0;            // from the end of the splash to the first frame
     double rss_first_joins_mb = 0;  // resident memory at the first and the last joins, mean
     double rss_last_joins_mb = 0;
@@ -46,6 +49,9 @@ private:
 
 class StreamRecorder {
 public:
+    // How far past one period a join gap may go and still lose no frame, ms.
+    static constexpr double join_slack_ms = 2;
+
     explicit StreamRecorder(double frame_period_seconds);
     // A scroll frame left its wait for `slot` at `now` (clock seconds).
     void frame(double slot, double now);

@@ -27,7 +27,7 @@ void open_walking(Viewer& v, bool forward) {
 
 // `places` places on from count1, opening the picture at each.
 void walk(Viewer& v, int places, bool forward) {
-    for (int i = 0; i < places; ++i) {
+    for (int i = 0; i < places && !v.opening_interrupted; ++i) {
         v.count1 = neighbour_in_travel(v.count1, v.count, forward);
         open_walking(v, forward);
     }
@@ -174,14 +174,19 @@ void display_pass(Viewer& v) {
     v.emergencyquit = 0;
     if (v.getoutofprogram == 1) end_program(v, 0);
 
-    // 3 to 8: which picture, and open it.
+    // 3 to 8: which picture, and open it. A handler that ends the pass while its picture is
+    // being prepared ends it here, before anything of a new view is done; the next pass acts
+    // on its flags as after a scroll.
+    v.opening_interrupted = false;
     step_count1(v);
     v.count1disable = 0;
     if (v.zentai_mode == 1) v.zentai_show = 1;
     double_step(v);
-    if (v.gonextcommand == 1) reconcile_go(v, true);
-    if (v.gobackcommand == 1) reconcile_go(v, false);
-    if (v.disablegonextpicture == 0 || v.scalecommand == 1) v.ops.gonextpicture();
+    if (!v.opening_interrupted && v.gonextcommand == 1) reconcile_go(v, true);
+    if (!v.opening_interrupted && v.gobackcommand == 1) reconcile_go(v, false);
+    if (!v.opening_interrupted && (v.disablegonextpicture == 0 || v.scalecommand == 1))
+        v.ops.gonextpicture();
+    if (v.opening_interrupted) return;
     after_opening(v);
     // No picture was ever opened (the very first opening travelled backward from position 0):
     // there is nothing to build; the next pass steps on from here.
@@ -195,6 +200,7 @@ void display_pass(Viewer& v) {
         if (skipped == v.count) break;
         v.count1 = neighbour_in_travel(v.count1, v.count, v.incr <= 0);
         v.ops.gonextpicture();
+        if (v.opening_interrupted) return;
         after_opening(v);
     }
     // 21. Final clamps.

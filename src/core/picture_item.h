@@ -2,6 +2,7 @@
 // The picture item: the one canvas item (tag "picture") that shows a picture, always beneath
 // the panel, the sub-window and the boxes.
 #include "core/constants.h"
+#include "core/strip_image.h"
 #include "imaging/picture.h"
 #include "platform/canvas.h"
 
@@ -13,6 +14,7 @@ platform::Drawable make_drawable(const imaging::Picture& picture);
 // Shows `picture` with its top-left corner at (x, y) as the new picture item: it becomes can1
 // and image_data, lies beneath every other item, and a left press on it calls the panel toggle
 // (callback) unless `clickable` is false. The previous picture item is removed, so only the
-// newest one shows a picture.
-void show_picture_item(Viewer& v, const imaging::Picture& picture, double x, double y,
+// newest one shows a picture. A strip of several pictures is one item painted from each
+// picture's own pixels; image_data is then empty, the item holding their drawables.
+void show_picture_item(Viewer& v, const StripImage& picture, double x, double y,
                        bool clickable = true);

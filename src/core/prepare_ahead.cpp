@@ -61,7 +61,10 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }
 
-PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock), worker_([this] { run(); }) {}
+PrepareAhead::PrepareAhead(platform::Clock& clock)
+    : clock_(clock),
+      worker_([this] { run(Role::worker); }),
+      helper_([this] { run(Role::helper); }) {}
 
 PrepareAhead::~PrepareAhead() {
     {
@@ -71,6 +74,7 @@ PrepareAhead::~PrepareAhead() {
     }
     changed_.notify_all();
     worker_.join();
+    helper_.join();
 }
 
 namespace {
@@ -92,7 +96,7 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
         pending_.clear();
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
-            if (running_ == r || contains(finished_, r) || contains(pending_, r)) continue;
+            if (contains(running_, r) || contains(finished_, r) || contains(pending_, r)) continue;
             pending_.push_back(r);
         }
         if (pending_.empty()) return;
@@ -101,25 +105,70 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
     changed_.notify_all();
 }
 
-std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r) {
+void PrepareAhead::prepare_now(const PrepareRequest& r) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!enabled_) return;
+        if (!contains(asked_, r)) asked_.insert(asked_.begin(), r);
+        const bool prepared =
+            std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.request == r; });
+        if (prepared || contains(running_, r)) return;
+        std::erase(pending_, r);
+        // A file that failed for this very request is tried again: the pass asks for it anew.
+        std::erase(finished_, r);
+        pending_.insert(pending_.begin(), r);
+        urgent_ = r;
+    }
+    changed_.notify_all();
+}
+
+bool PrepareAhead::under_way(const PrepareRequest& r) const {
+    std::lock_guard lock(mutex_);
+    return contains(pending_, r) || contains(running_, r);
+}
+
+bool PrepareAhead::wait_until_done(const PrepareRequest& r, double deadline) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!contains(pending_, r) && !contains(running_, r)) return true;
+        if (clock_.now() > deadline) return false;
+        clock_.wait_on(changed_, lock, deadline);
+    }
+}
+
+std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool* stale) {
+    if (stale) *stale = false;
     std::unique_lock lock(mutex_);
     if (!enabled_) return std::nullopt;
-    // The pass opens it now anyway.
-    std::erase_if(pending_, [&](const PrepareRequest& p) { return p.path == r.path; });
-    changed_.wait(lock, [&] { return !running_ || running_->path != r.path; });
-    const auto found = std::find_if(done_.begin(), done_.end(),
-                                    [&](const Done& d) { return d.request.path == r.path; });
-    if (found == done_.end()) return std::nullopt;
-    Done done = std::move(*found);
-    done_.erase(found);
+    // Asked for other inputs: the pass has its own asked for now.
+    std::erase_if(pending_, [&](const PrepareRequest& p) { return p.path == r.path && !(p == r); });
+    std::optional<Done> found;
+    for (auto it = done_.begin(); it != done_.end();) {
+        if (it->request.path != r.path) {
+            ++it;
+            continue;
+        }
+        // Made for other inputs: of no use to any pass now.
+        if (it->request == r) found = std::move(*it);
+        it = done_.erase(it);
+    }
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
+    if (!found) return std::nullopt;
+    Done done = std::move(*found);
     lock.unlock();
-    // Made for other inputs, or from a file rewritten since: the pass opens it as it is now.
-    if (!(done.request == r) || imaging::file_identity(r.path) != done.identity)
+    // From a file rewritten since: the pass has it made as it is now.
+    if (imaging::file_identity(r.path) != done.identity) {
+        if (stale) *stale = true;
         return std::nullopt;
+    }
     lock.lock();
-    taken_ += 1;
+    if (done.ahead) taken_ += 1;
     return std::move(done.picture);
+}
+
+bool PrepareAhead::enabled() const {
+    std::lock_guard lock(mutex_);
+    return enabled_;
 }
 
 int PrepareAhead::taken() const {
@@ -129,7 +178,7 @@ int PrepareAhead::taken() const {
 
 void PrepareAhead::wait_idle() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return pending_.empty() && !running_; });
+    changed_.wait(lock, [&] { return pending_.empty() && running_.empty(); });
 }
 
 void PrepareAhead::set_enabled(bool on) {
@@ -139,7 +188,7 @@ void PrepareAhead::set_enabled(bool on) {
     pending_.clear();
     asked_.clear();
     // Nothing is pending now: this waits for the preparation under way alone, not for the clock.
-    changed_.wait(lock, [&] { return !running_; });
+    changed_.wait(lock, [&] { return running_.empty(); });
     done_.clear();
     finished_.clear();
 }
@@ -158,25 +207,38 @@ std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
     return dropped;
 }
 
-void PrepareAhead::run() {
+bool PrepareAhead::can_start(Role role) const {
+    if (pending_.empty()) return false;
+    if (role == Role::worker) return true;
+    // The helper takes only what a pass waits for, and only while the worker is busy.
+    return urgent_ && pending_.front() == *urgent_ && !running_.empty();
+}
+
+void PrepareAhead::run(Role role) {
     lower_own_priority();
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        changed_.wait(lock, [&] { return stopping_ || can_start(role); });
         // A request comes with the join of a new view: the worker keeps off the memory and the
-        // cores until that view scrolls.
-        while (!stopping_ && !pending_.empty() &&
-               clock_.now() < pending_since_ + start_delay_seconds)
+        // cores until that view scrolls. What a pass waits for starts at once.
+        const auto waits_for_delay = [&] {
+            return !stopping_ && !pending_.empty() && !(urgent_ && pending_.front() == *urgent_) &&
+                   clock_.now() < pending_since_ + start_delay_seconds;
+        };
+        while (waits_for_delay())
             clock_.wait_on(changed_, lock, pending_since_ + start_delay_seconds);
         if (stopping_) return;
-        if (pending_.empty()) continue;  // the pass opened it itself in the meantime
-        running_ = pending_.front();
+        if (!can_start(role)) continue;  // taken by the other thread, or dropped meanwhile
+        const PrepareRequest r = pending_.front();
         pending_.erase(pending_.begin());
+        running_.push_back(r);
+        const bool ahead = !(urgent_ && *urgent_ == r);
         // What is no longer asked for goes before the next picture is opened.
         std::vector<Done> dropped = drop_unasked();
-        const PrepareRequest r = *running_;
+        const auto hook = before_preparing;
         lock.unlock();
         dropped.clear();
+        if (hook) hook(r);
 
         std::optional<Done> result;
         const std::optional<imaging::FileIdentity> before = imaging::file_identity(r.path);
@@ -184,7 +246,7 @@ void PrepareAhead::run() {
             std::optional<imaging::Picture> picture = prepare_picture(r);
             // Changed while it was read: what was read may be neither version.
             if (picture && imaging::file_identity(r.path) == before)
-                result = Done{r, *before, std::move(*picture)};
+                result = Done{r, *before, std::move(*picture), ahead};
         }
         // Decoding leaves freed memory in the heap; hand it back while nothing waits for us.
         malloc_trim(0);
@@ -192,7 +254,8 @@ void PrepareAhead::run() {
         lock.lock();
         if (result) done_.push_back(std::move(*result));
         finished_.push_back(r);
-        running_.reset();
+        running_.erase(std::find(running_.begin(), running_.end(), r));
+        if (urgent_ == r) urgent_.reset();
         changed_.notify_all();
     }
 }

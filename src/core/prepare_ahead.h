@@ -6,11 +6,14 @@
 // pictures from its inputs; the display pass takes the result only when it was prepared from
 // the very inputs the pass has now (path, canvas size, size mode, the turn and the crop) and the
 // file is still the version it was prepared from (same size, modification time, inode and
-// device); otherwise the pass opens it as it always does. A prepared resize is used only for
-// exactly the size asked for, of exactly the turn and the box it was made for.
+// device); otherwise the pass has it prepared now and waits for it, pumping events meanwhile
+// (core/prepared_opening.h), so that no decode ever holds the display thread. A prepared
+// resize is used only for exactly the size asked for, of exactly the turn and the box it was
+// made for.
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,8 +47,8 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& request);
 // clock: a request waits start_delay_seconds on that clock before the worker starts on it.
 // Under a virtual clock the worker starts only once the clock has been moved past that (the
 // frame waits move it); a test that waits for the worker moves the clock first. `clock` must
-// outlive the worker; the destructor ends and joins the worker thread, dropping what was not
-// started and waiting for a preparation under way.
+// outlive the worker; the destructor ends and joins the worker threads, dropping what was not
+// started and waiting for the preparations under way.
 class PrepareAhead {
 public:
     // How long a request waits before the worker starts on it, seconds on the clock.
@@ -63,10 +66,21 @@ public:
     // max_prepared): they are prepared in this order and kept until taken or asked no more.
     void request(const std::vector<PrepareRequest>& in_order);
     static constexpr std::size_t max_prepared = 2;
+    // The pass needs `request` now: unless it is prepared or under way, it is started at once,
+    // before anything else pending and without the start delay, and on a thread of its own
+    // when the worker is busy with something else, so that it never waits behind a
+    // preparation for other inputs.
+    void prepare_now(const PrepareRequest& request);
+    // Whether `request` is pending or being prepared.
+    bool under_way(const PrepareRequest& request) const;
+    // Waits on `clock` (see Clock::wait_on) while `request` is under way, until the clock has
+    // passed `deadline`; true when it is no longer under way.
+    bool wait_until_done(const PrepareRequest& request, double deadline);
     // The picture prepared for exactly `request`, when its file is still the version it was
-    // prepared from. Waits for a preparation of that path that is under way; gives nothing for
-    // any other request. What it gives is handed over: a second take finds nothing.
-    std::optional<imaging::Picture> take(const PrepareRequest& request);
+    // prepared from; never waits. What it gives is handed over: a second take finds nothing.
+    // A preparation for other inputs of that path is dropped. `stale`, when given, tells
+    // whether a picture was prepared but its file has changed since.
+    std::optional<imaging::Picture> take(const PrepareRequest& request, bool* stale = nullptr);
     // Waits until nothing is pending or under way (benchmarks and tests). What is pending
     // starts only once the clock has passed its start delay.
     void wait_idle();
@@ -74,16 +88,24 @@ public:
     // pictures itself (the plain path, for comparisons). Turning it off drops what is pending
     // or prepared, after the preparation under way has finished.
     void set_enabled(bool on);
-    // Pictures that take() has handed over so far.
+    // Pictures prepared ahead that take() has handed over so far (not those that a pass asked
+    // for with prepare_now and waited for).
     int taken() const;
+    bool enabled() const;
+    // Called on the worker thread before each preparation (tests make a preparation slow).
+    std::function<void(const PrepareRequest&)> before_preparing;
 
 private:
     struct Done {
         PrepareRequest request;
         imaging::FileIdentity identity;
         imaging::Picture picture;
+        bool ahead = true;  // started before a pass asked for it
     };
-    void run();
+    // The worker prepares whatever is pending; the helper only what a pass waits for.
+    enum class Role { worker, helper };
+    bool can_start(Role role) const;
+    void run(Role role);
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
 
@@ -93,11 +115,13 @@ private:
     std::vector<PrepareRequest> asked_;    // the newest requests, in order
     std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
     double pending_since_ = 0;             // clock seconds
-    std::optional<PrepareRequest> running_;
+    std::vector<PrepareRequest> running_;
+    std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;
     int taken_ = 0;
     std::thread worker_;
+    std::thread helper_;
 };

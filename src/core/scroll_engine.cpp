@@ -152,6 +152,13 @@ void image_scroll(Viewer& v) {
     }
 }
 
+void continue_schedule(Viewer& v) {
+    if (v.initscroll == 0) return;
+    const double slot = v.start_time + v.elapsetime;
+    const double now = v.clock.now();
+    if (now > slot) v.start_time = now - v.elapsetime;
+}
+
 void skip_quater_canvas(Viewer& v) {
     if (v.crop_height < 1) return;
     const int quarter = v.canvas_height / 4;

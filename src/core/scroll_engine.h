@@ -8,6 +8,13 @@ struct Viewer;
 // before, and in_image_scroll = 0 after.
 void image_scroll(Viewer& v);
 
+// The next scroll goes on in the running frame schedule: its first frame comes at the next slot
+// of it, not a full period after now. When that slot has passed already (the view took longer
+// to build than the rest of a period), the schedule starts again from now, so that the frames
+// behind it are not run back to back. Without a running schedule (initscroll = 0) the next frame
+// starts one as always.
+void continue_schedule(Viewer& v);
+
 // Space key: jumps the view half a canvas (near the end a quarter, at last exactly to the end)
 // in the direction of travel; never past an end.
 void skip_quater_canvas(Viewer& v);

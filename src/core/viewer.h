@@ -76,6 +76,9 @@ struct Viewer : viewer_state {
     // every rebuilt one) because it is the one whose size changes are bound.
     platform::Canvas* startup_canvas_zero = nullptr;
     bool first_pass = true;  // the display loop's first pass rebuilds the canvases once
+    // A handler ended the pass while it waited for its picture to be prepared (see
+    // core/prepared_opening.h); the pass ends without a new view. Cleared by each pass.
+    bool opening_interrupted = false;
     int start_position = 0;  // start-up only: the position handed to the display loop
     // Where the settings files, the demo folder and the icon are (core/file_locations.h), as main
     // chose them; without a choice, the working directory at start-up.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/size_mode.h"
+#include "core/strip_image.h"
 #include "imaging/picture.h"
 #include "platform/canvas.h"
 
@@ -75,7 +76,7 @@ struct viewer_state {
     // --- Current picture and scrolled image ----------------------------------------------
     imaging::Picture img0;                 // current picture as opened (rotated and cropped in place)
     std::array<imaging::Picture, 4> gazou; // slot 1: working copy of img0; other slots unused
-    imaging::Picture img2;                 // the image that is scrolled (strip or single picture)
+    StripImage img2;                       // the image that is scrolled (strip or single picture)
     imaging::Picture img3;                 // the working copy fitted inside the picture canvas
     int xsize = 526;                       // display width of the current picture, pixels
     int ysize = 526;                       // display height, pixels
@@ -87,7 +88,7 @@ struct viewer_state {
     int pic_in_img2 = 1;              // 1 = img2 holds one picture, 2 = two joined at img2_border
     int img2_border = 0;              // row of img2 where the lower picture's band begins
     int border = 0;                   // height of the newest picture's band in img2; 0 = one centred picture
-    imaging::Picture previous_img1;   // kept band of the previous strip
+    StripImage previous_img1;         // kept band of the previous strip
     imaging::Picture resized_img1;    // newest picture at display size
     double crop_height = 0;           // row of img2 at the top edge of the view, pixels (fractional)
     double crop_height2 = 0;          // crop_height + canvas_height

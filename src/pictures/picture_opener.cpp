@@ -4,6 +4,7 @@
 
 #include "core/picture_positions.h"
 #include "core/prepare_ahead.h"
+#include "core/prepared_opening.h"
 #include "core/viewer.h"
 
 namespace {
@@ -45,12 +46,11 @@ void prepare_next(Viewer& v) {
 
 bool open_count1(Viewer& v) {
     if (v.count1 == 0) return false;  // the sentinel is never a file, whatever the folder holds
-    const PrepareRequest request = request_for(v, v.count1);
-    std::optional<imaging::Picture> picture = v.prepare_ahead.take(request);
-    if (!picture) picture = prepare_picture(request);
-    if (!picture) return false;
+    PassOpening opening = open_for_pass(v, request_for(v, v.count1));
+    if (opening.interrupted) v.opening_interrupted = true;
+    if (!opening.picture) return false;
     prepare_next(v);
-    v.img0 = std::move(*picture);
+    v.img0 = std::move(*opening.picture);
     if (v.setprevfolder == 1) {
         v.prevfolder = v.filepath;
         v.setprevfolder = 0;
@@ -74,8 +74,8 @@ ListState list_state(const Viewer& v) {
 
 void open_with_skip(Viewer& v, Direction d) {
     int tries = 0;
-    while (in_range(v, d)) {
-        if (open_count1(v)) return;
+    while (in_range(v, d) && !v.opening_interrupted) {
+        if (open_count1(v) || v.opening_interrupted) return;
         step(v, d);
         tries += 1;
         if (tries > v.count) {

@@ -48,6 +48,23 @@ ItemId Canvas::create_image(double x, double y, Drawable image, const QStringLis
     return items_.back()->id;
 }
 
+ItemId Canvas::create_composed_image(double x, double y, QSize size, std::vector<ImagePart> parts,
+                                     QColor fill, const QStringList& tags) {
+    auto item = std::make_unique<Item>();
+    item->id = next_id_++;
+    item->kind = ItemKind::Image;
+    item->coords = {x, y};
+    item->tags = tags;
+    item->composed = true;
+    item->composed_size = size;
+    for (ImagePart& part : parts)
+        if (part.image) item->parts.push_back({std::move(part), nullptr});
+    item->fill = fill;
+    repaint_area(item->paint_bounds());
+    items_.push_back(std::move(item));
+    return items_.back()->id;
+}
+
 ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                                 int outline_width, std::optional<QColor> fill,
                                 const QStringList& tags) {

@@ -24,6 +24,14 @@ using Drawable = std::shared_ptr<const QImage>;
 
 enum class Anchor { NorthWest, Center, South };
 
+// A part of a composed image item: the `source` rectangle of `image` painted with its top-left
+// corner at `at` of the item.
+struct ImagePart {
+    Drawable image;
+    QRect source;
+    QPoint at;
+};
+
 struct MouseBindings {
     std::function<void(QPointF)> press;    // left button pressed on the item
     std::function<void(QPointF)> drag;     // pointer moved while that press lasts
@@ -38,6 +46,11 @@ public:
     ~Canvas() override;
 
     ItemId create_image(double x, double y, Drawable image, const QStringList& tags);
+    // An image item of `size` pixels made of `parts`, painted in that order each from its own
+    // pixels, with `fill` where no part lies: what one image of the parts pasted on `fill`
+    // would show, without making that image. image() gives nothing for it.
+    ItemId create_composed_image(double x, double y, QSize size, std::vector<ImagePart> parts,
+                                 QColor fill, const QStringList& tags);
     // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
     ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                             int outline_width, std::optional<QColor> fill, const QStringList& tags);

@@ -1,6 +1,7 @@
 #include "platform/canvas_item.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace platform {
@@ -15,6 +16,7 @@ constexpr double kRoundingMargin = 1.0;  // pixels a rounded position may stray 
 QRectF Canvas::Item::bounds() const {
     switch (kind) {
     case ItemKind::Image:
+        if (composed) return QRectF(QPointF(coords[0], coords[1]), QSizeF(composed_size));
         return QRectF(QPointF(coords[0], coords[1]), image ? QSizeF(image->size()) : QSizeF());
     case ItemKind::Rectangle:
         return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
@@ -52,24 +54,50 @@ bool Canvas::Item::contains(QPointF point) const {
 }
 
 QRect Canvas::Item::opaque_area() const {
+    if (kind == ItemKind::Image && composed && fill && fill->alpha() == 255)
+        return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), composed_size);
     if (kind != ItemKind::Image || !image || image->hasAlphaChannel()) return {};
     return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image->size());
 }
 
+namespace {
+
+// Paints the part of `image` that lands in `area` when the image's top-left corner lies at
+// `origin`; its converted rows are made in `bands` when that pays.
+void paint_image(QPainter& painter, const QImage& image, std::unique_ptr<ImageBands>& bands,
+                 QPoint origin, const QRect& area, const QRect& view) {
+    // Only the exposed part is copied: a strip far taller than the view costs its view.
+    const QRect target = QRect(origin, image.size()) & area;
+    if (target.isEmpty()) return;
+    if (!bands && ImageBands::worth_it(image)) bands = std::make_unique<ImageBands>(image);
+    // Rows within a view height of the painted ones stay converted: a scroll either way
+    // finds them, and a strip holds about three views of them however tall it is.
+    if (bands)
+        bands->draw(painter, target.topLeft(), target.translated(-origin), view.height());
+    else
+        painter.drawImage(target, image, target.translated(-origin));
+}
+
+}  // namespace
+
 void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
-    if (kind == ItemKind::Image) {
-        if (!image) return;
+    if (kind == ItemKind::Image && composed) {
         const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
-        // Only the exposed part is copied: a strip far taller than the view costs its view.
-        const QRect target = QRect(origin, image->size()) & exposed;
-        if (target.isEmpty()) return;
-        if (!bands && ImageBands::worth_it(*image)) bands = std::make_unique<ImageBands>(*image);
-        // Rows within a view height of the painted ones stay converted: a scroll either way
-        // finds them, and a strip holds about three views of them however tall it is.
-        if (bands)
-            bands->draw(painter, target.topLeft(), target.translated(-origin), view.height());
-        else
-            painter.drawImage(target, *image, target.translated(-origin));
+        const QRect area = QRect(origin, composed_size) & exposed;
+        if (area.isEmpty()) return;
+        QRegion uncovered(area);
+        for (const Part& p : parts) uncovered -= QRect(origin + p.part.at, p.part.source.size());
+        if (fill)
+            for (const QRect& r : uncovered) painter.fillRect(r, *fill);
+        for (Part& p : parts) {
+            const QRect placed = QRect(origin + p.part.at, p.part.source.size()) & area;
+            paint_image(painter, *p.part.image, p.bands,
+                        origin + p.part.at - p.part.source.topLeft(), placed, view);
+        }
+    } else if (kind == ItemKind::Image) {
+        if (!image) return;
+        paint_image(painter, *image, bands, QPoint(to_pixel(coords[0]), to_pixel(coords[1])),
+                    exposed, view);
     } else if (kind == ItemKind::Rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);

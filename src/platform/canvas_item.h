@@ -23,6 +23,14 @@ struct Canvas::Item {
     Drawable image;
     // The image's rows already converted for painting; made at the first paint.
     std::unique_ptr<ImageBands> bands;
+    // A composed image item: its size and its parts with their converted rows (its fill below).
+    struct Part {
+        ImagePart part;
+        std::unique_ptr<ImageBands> bands;
+    };
+    bool composed = false;
+    QSize composed_size;
+    std::vector<Part> parts;
 
     QColor outline;
     int outline_width = 0;

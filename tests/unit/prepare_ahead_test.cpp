@@ -143,7 +143,7 @@ protected:
             records.push_back({v->count1, v->xsize, v->ysize, v->canvas_width3, v->border,
                                v->img2_border, v->pic_in_img2, v->warusize, v->crop_height,
                                v->img0.width(), v->img0.height(), v->zentaih, v->zentaiv, v->img3,
-                               v->img2, v->img4});
+                               v->img2.composed().value(), v->img4});
         }
         return records;
     }

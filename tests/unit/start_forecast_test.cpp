@@ -70,7 +70,7 @@ protected:
                         v->ysize,
                         v->canvas_width,
                         v->canvas_height,
-                        v->img2.to_qimage().value(),
+                        v->img2.composed().value().to_qimage().value(),
                         v->img3.to_qimage().value()};
         display_pass(*v);
         taken_in_second_pass = v->prepare_ahead.taken() - taken_before - taken_in_first_pass;

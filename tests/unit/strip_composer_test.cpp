@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <vector>
 
+#include "core/picture_item.h"
 #include "core/startup.h"
 #include "core/strip_position.h"
 #include "viewer_fixture.h"
@@ -27,16 +29,21 @@ QColor colour_at(const imaging::Picture& p, int x, int y) {
     return QColor(p.red(x, y), p.green(x, y), p.blue(x, y));
 }
 
+// The pixel that the strip shows at (x, y).
+QColor colour_at(const StripImage& strip, int x, int y) {
+    return colour_at(strip.composed().value(), x, y);
+}
+
 // Rows [first, last] of column x hold `colour`, checked at both ends and the middle.
-void expect_rows(const imaging::Picture& p, int x, int first, int last, QColor colour) {
+void expect_rows(const StripImage& strip, int x, int first, int last, QColor colour) {
+    const imaging::Picture p = strip.composed().value();
     for (int y : {first, (first + last) / 2, last})
         EXPECT_EQ(colour_at(p, x, y), colour) << "row " << y << " column " << x;
 }
 
 Strip build(const Strip& old, const imaging::Picture& picture, int incr, int previous_incr,
             bool new_strip = false, int width = cw) {
-    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch)
-        .value();
+    return build_strip(old, picture, StripCourse{incr, previous_incr, new_strip}, width, ch);
 }
 
 }  // namespace
@@ -151,8 +158,9 @@ TEST(StripComposer, SinglePictureIsWidenedToTheCanvasBeforeTheJoin) {
 
 TEST(StripComposer, KeptPartStaysAtTheLeftWhenTheCanvasWidthChanged) {
     Strip old;
-    old.image = solid(1200, 1000, red);
-    ASSERT_TRUE(old.image.paste(solid(600, 1000, green), 600, 0));
+    imaging::Picture two_colours = solid(1200, 1000, red);
+    ASSERT_TRUE(two_colours.paste(solid(600, 1000, green), 600, 0));
+    old.image = two_colours;
     old.newest_height = 1000;
     old.pictures = 2;
 
@@ -211,7 +219,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     ASSERT_NE(v->can1, 0);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -690}));
     EXPECT_EQ(v->canvas->tags(v->can1), QStringList{"picture"});
-    EXPECT_EQ(v->canvas->image(v->can1)->height(), 2310);
+    EXPECT_EQ(v->canvas->bbox(v->can1)->height(), 2310);
     EXPECT_EQ(v->previous_incr, down);
     EXPECT_EQ(v->renzokuinit, 0);
     EXPECT_EQ(v->in_image_scroll, 0);
@@ -273,4 +281,108 @@ TEST_F(StripComposerViewer, OnePictureStripIsTheCurrentPicture) {
     find_current_count1(*v, 1);
     EXPECT_EQ(v->count1x, 4);
     EXPECT_EQ(v->count1, 4);
+}
+
+namespace {
+
+// Every pixel its own noise, so that a row or column shown from the wrong place shows.
+imaging::Picture noise(int width, int height, quint32 seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor::fromRgb(random.generate() | 0xff000000u));
+    return imaging::Picture::from_qimage(image);
+}
+
+QImage rendered(platform::Canvas& canvas) {
+    QImage out(canvas.size(), QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    canvas.render(&out);
+    return out;
+}
+
+}  // namespace
+
+// The strip painted from its pictures' own pixels shows what the one composed image of them
+// shows, at every place a scroll takes the view: down and up by the step and by wheel notches,
+// on the strips of a walk through pictures wider, narrower, shorter and taller than the canvas.
+TEST_F(StripComposerViewer, PlacedPicturesShowWhatTheComposedStripShows) {
+    struct Build {
+        const char* what;
+        int width, height;
+        int incr, previous_incr;
+        bool new_strip;
+    };
+    const Build builds[] = {
+        {"narrow and short, a new strip", 300, 500, down, down, true},
+        {"wider than the canvas", cw + 90, 1300, down, down, false},
+        {"canvas wide, tall", cw, 2100, down, down, false},
+        {"turned up, short", 700, 400, up, down, false},
+        {"going on up", 900, 1000, up, up, false},
+        {"turned down", cw, 810, down, up, false},
+    };
+    const double wheel_notch = 0.04 * ch;  // the wheel's step unit, fractional
+    const double steps[] = {-1, -3, -2.5 * wheel_notch, 1, 3, 5 * wheel_notch};
+    Strip strip;
+    strip.image = noise(cw, 900, 1);
+    quint32 seed = 2;
+    for (const Build& b : builds) {
+        strip =
+            build(strip, noise(b.width, b.height, seed++), b.incr, b.previous_incr, b.new_strip);
+        const StripImage listed = strip.image;
+        const imaging::Picture composed = listed.composed().value();
+        ASSERT_NE(listed.whole_picture(), &composed);
+        for (const double step : steps) {
+            for (int frame = 0; frame < 40; frame += 13) {
+                const double top = strip.view_top - step * frame;
+                show_picture_item(*v, listed, 0, -top);
+                const QImage from_pictures = rendered(*v->canvas);
+                show_picture_item(*v, composed, 0, -top);
+                ASSERT_EQ(from_pictures, rendered(*v->canvas))
+                    << b.what << ", step " << step << ", frame " << frame;
+            }
+        }
+    }
+}
+
+// A strip that goes on from the last one has its first frame at the next slot of the running
+// schedule; a new strip starts the schedule afresh, a full period from now.
+TEST_F(StripComposerViewer, AJoinGoesOnInTheRunningFrameSchedule) {
+    std::vector<double> slots;
+    v->probes.on_frame = [&](double slot, double) { slots.push_back(slot); };
+    v->pump.before_pump = [this](long) { v->outofimagescroll = 1; };  // one frame a scroll
+    const double period = v->sleep_time;
+    struct Case {
+        const char* what;
+        int renzokuinit;
+        double since_last_slot;  // periods from the last frame's slot to the join
+        double first_slot;       // periods from the last frame's slot
+    };
+    const Case cases[] = {
+        {"join within the period", 0, 0.4, 1},
+        {"join past the next slot", 0, 1.5, 1.5},  // at once, the schedule from now
+        {"new strip", 1, 0.4, 1.4},
+    };
+    for (const Case& c : cases) {
+        const double last_slot = clock.now();
+        v->start_time = last_slot - 7 * period;
+        v->timecount = 8;
+        v->elapsetime = 8 * period;
+        v->initscroll = 1;
+        clock.set(last_slot + c.since_last_slot * period);
+        v->img2 = solid(cw, 900, green);
+        v->border = 900;
+        v->pic_in_img2 = 2;
+        v->gazou[1] = solid(cw, 900, blue);
+        v->xsize = cw;
+        v->ysize = 900;
+        v->renzokuinit = c.renzokuinit;
+        v->outofimagescroll = 0;
+        slots.clear();
+        ASSERT_TRUE(compose_strip(*v));
+        ASSERT_EQ(slots.size(), 1u) << c.what;
+        EXPECT_NEAR(slots[0], last_slot + c.first_slot * period, 1e-9) << c.what;
+        clock.advance(period);
+    }
 }

@@ -1,0 +1,119 @@
+// The display pass never waits on a decode: while the worker prepares the picture it needs, the
+// pass pumps events frame by frame, and a key that ends the pass acts during that wait; and it
+// never waits behind a preparation that was asked for other inputs.
+#include "core/prepared_opening.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/display_loop.h"
+#include "core/startup.h"
+#include "pictures/quit.h"
+#include "test_pictures.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+constexpr int slow_frames = 4;  // pumps that a slow preparation lasts
+constexpr std::chrono::milliseconds real_time_per_frame{2};
+// How long a blocked preparation waits at most for the test to release it.
+constexpr std::chrono::seconds longest_block{3};
+
+class PreparedOpening : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        imaging::init_image_library();
+        QDir().mkpath(path("pics"));
+        ASSERT_TRUE(gradient(400, 300, 40).save(path("pics/1.png")));
+        ASSERT_TRUE(gradient(300, 400, 120).save(path("pics/2.png")));
+        write("vertical_folder.txt", path("pics").toUtf8());
+        screen.size = {320, 240};
+        startup(*v);
+        v->count1 = 0;
+        v->renzokumode = 1;
+        v->pump.before_pump = [this](long) {
+            if (preparing) pumps_while_preparing += 1;
+            if (preparing && escape_at_first_pump && !escaped.exchange(true)) getout2(*v);
+        };
+    }
+    void TearDown() override {
+        released = true;
+        ViewerFixture::TearDown();
+    }
+    // Each preparation lets the virtual clock run on a frame every few milliseconds of real
+    // time, as a decode takes real time, until the display thread has pumped slow_frames times
+    // meanwhile (or longest_block has passed): the worker is the only one that moves the clock.
+    void make_preparations_slow() {
+        const double period = v->sleep_time;
+        v->prepare_ahead.before_preparing = [this, period](const PrepareRequest&) {
+            preparing = true;
+            const auto until = std::chrono::steady_clock::now() + longest_block;
+            while (pumps_while_preparing < slow_frames && !released &&
+                   std::chrono::steady_clock::now() < until) {
+                clock.advance(period);
+                std::this_thread::sleep_for(real_time_per_frame);
+            }
+            preparing = false;
+        };
+    }
+    std::atomic<bool> preparing{false};
+    std::atomic<int> pumps_while_preparing{0};
+    bool escape_at_first_pump = false;
+    std::atomic<bool> escaped{false};
+    std::atomic<bool> released{false};
+    // The worker's hook may outlive a test's body: what it touches lives in the fixture.
+    std::atomic<bool> stale_started{false}, stale_finished{false};
+};
+
+TEST_F(PreparedOpening, EventsArePumpedWhileThePictureIsPrepared) {
+    make_preparations_slow();
+    display_pass(*v);
+    EXPECT_GE(pumps_while_preparing.load(), slow_frames);
+    EXPECT_EQ(v->count1, 1);
+    EXPECT_EQ(v->img0.width(), 400);
+    EXPECT_EQ(v->img0.height(), 300);
+}
+
+TEST_F(PreparedOpening, EscapeDuringThePreparationEndsTheProgramWithinAFrame) {
+    make_preparations_slow();
+    escape_at_first_pump = true;
+    display_pass(*v);  // ends at the Escape, without a view
+    EXPECT_TRUE(escaped.load());
+    EXPECT_TRUE(v->img0.empty());
+    EXPECT_EQ(v->getoutofprogram, 1);
+    try {
+        display_pass(*v);
+        FAIL() << "the next pass must end the program";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
+// A window resize leaves the worker on a picture for the old canvas: the pass takes the new
+// size at once on the helper thread instead of waiting for the stale one to finish.
+TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
+    const PrepareRequest stale{path("pics/1.png"), 300, 180, 3};
+    const PrepareRequest now{path("pics/1.png"), 208, 180, 3};
+    v->prepare_ahead.before_preparing = [this, stale](const PrepareRequest& r) {
+        if (!(r == stale)) return;
+        stale_started = true;
+        const auto until = std::chrono::steady_clock::now() + longest_block;
+        while (!released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stale_finished = true;
+    };
+    v->prepare_ahead.request(stale);
+    clock.advance(PrepareAhead::start_delay_seconds);
+    while (!stale_started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const PassOpening opening = open_for_pass(*v, now);
+    EXPECT_FALSE(stale_finished.load()) << "waited for the stale preparation";
+    ASSERT_TRUE(opening.picture.has_value());
+    EXPECT_FALSE(opening.interrupted);
+    EXPECT_EQ(opening.picture->width(), 400);
+    released = true;
+}
+
+}  // namespace
