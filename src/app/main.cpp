@@ -7,6 +7,7 @@
 #include "core/viewer.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
+#include "platform/quit_signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     platform::SystemChoosers choosers;
     Viewer v(clock, choosers, real_process_control());
     wire_operations(v);
+    // A logout or a closed terminal is the window's close request: saved, and status 0.
+    const platform::QuitSignals quit_signals([&v] { v.ops.quitprogram(); });
     startup(v);
     display_loop(v);
 }

@@ -56,6 +56,8 @@ public:
     // running, crashed or was killed.
     std::optional<int> wait_for_exit(int timeout_ms);
     void kill();
+    // Sends the signal NUMBER to the running viewer; false when it doesn't run.
+    bool send_signal(int number);
     bool running() const { return process_.state() != QProcess::NotRunning; }
     QString output() const;  // stdout and stderr so far, for failure messages
 
