@@ -32,6 +32,11 @@ TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
     EXPECT_EQ(read("f.txt"), QByteArray("/ピクチャ/a\n7"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"f.txt"});  // no temp left
     EXPECT_FALSE(overwrite(path("no/such/dir/f.txt"), "x"));
+    // A settings file that links to one elsewhere stays a link; the file it names is written.
+    ASSERT_TRUE(QFile::link(path("f.txt"), path("link.txt")));
+    ASSERT_TRUE(overwrite(path("link.txt"), "8"));
+    EXPECT_EQ(read("f.txt"), QByteArray("8"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
 }
 
 namespace {
