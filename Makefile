@@ -8,7 +8,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test install build deps test-deps unit e2e bench test-asan clean
+.PHONY: run test install build deps test-deps unit e2e bench test-asan fuzz clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -60,3 +60,11 @@ bench: test-deps
 	QT_QPA_PLATFORM=offscreen bench/run-stream 20 $(BENCH_BUILD)/photos $(BENCH_BUILD)
 	PHOTO_FOLDER=$(BENCH_BUILD)/photos QT_QPA_PLATFORM=offscreen ./$(BENCH_BUILD)/prepare_bench
 	./$(BENCH_BUILD)/list_bench
+
+# The libFuzzer targets (settings files, natural order, save-name rule), built with clang in their
+# own folder and run for FUZZ_SECONDS each; not part of `make test`.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	tools/install-deps --fuzz
+	fuzz/run $(FUZZ_SECONDS) $(FUZZ_BUILD)

@@ -14,6 +14,7 @@
 #include "imaging/library_messages.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     v.named_start = line.start;
     wire_operations(v);
     log_frames_if_asked(v);
+    // A logout or a closed terminal is the window's close request: saved, and status 0.
+    const platform::QuitSignals quit_signals([&v] { v.ops.quitprogram(); });
     startup(v);
     display_loop(v);
 }

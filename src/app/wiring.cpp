@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "core/constants.h"
 #include "core/scroll_engine.h"
@@ -38,6 +41,10 @@ ProcessControl real_process_control() {
     ProcessControl p;
     p.end_program = [](int status) {
         std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+        // _Exit skips the leak check that a sanitizer build makes at exit: it is made here.
+        __lsan_do_leak_check();
+#endif
         // Quit without unwinding: the viewer's state is torn down by the process's end.
         std::_Exit(status);
     };

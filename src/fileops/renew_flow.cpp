@@ -15,8 +15,8 @@
 #include "fileops/picture_as_shown.h"
 #include "fileops/preview.h"
 #include "fileops/read_folder_refresh.h"
-#include "fileops/safe_writer.h"
 #include "fileops/save_boxes.h"
+#include "platform/safe_writer.h"
 
 namespace {
 
@@ -57,19 +57,22 @@ Renewal replace_file(Viewer& v, const QString& r, const QString& renewed,
     const std::optional<QByteArray> bytes = picture.encoded(renewed);
     if (!bytes) return Renewal::failed;
     if (same_file(r, renewed))
-        return write_file_safely(renewed, *bytes, Replace::in_one_step) ? Renewal::done
-                                                                        : Renewal::failed;
+        return platform::write_file_safely(renewed, *bytes, platform::Replace::in_one_step)
+                   ? Renewal::done
+                   : Renewal::failed;
 
     if (exists(renewed)) {
         const QString question =
             text(TextId::renew_replaces_other, v.eng1jp0).arg(QFileInfo(renewed).fileName());
         if (!v.choosers.ask_yes_no(v.root, text(TextId::renew_question_title, v.eng1jp0), question))
             return Renewal::declined;
-        if (!write_file_safely(renewed, *bytes, Replace::in_one_step)) return Renewal::failed;
+        if (!platform::write_file_safely(renewed, *bytes, platform::Replace::in_one_step))
+            return Renewal::failed;
         // The other file was given up by the user's answer; R stays where it can't be removed.
         return remove_file(r) ? Renewal::done : Renewal::failed;
     }
-    if (!write_file_safely(renewed, *bytes, Replace::never)) return Renewal::failed;
+    if (!platform::write_file_safely(renewed, *bytes, platform::Replace::never))
+        return Renewal::failed;
     if (remove_file(r)) return Renewal::done;
     // R can't go: the renewal is undone rather than left half done.
     ::unlink(QFile::encodeName(renewed).constData());

@@ -6,8 +6,8 @@
 #include "fileops/picture_as_shown.h"
 #include "fileops/preview.h"
 #include "fileops/read_folder_refresh.h"
-#include "fileops/safe_writer.h"
 #include "fileops/save_boxes.h"
+#include "platform/safe_writer.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::optional<imaging::Picture> save_picture(Viewer& v, const Source& source, QS
     const QString path = v.write_folder_path + u'/' + *base + name_extension(source.file_name);
     std::optional<imaging::Picture> picture = open_as_shown(v, source);
     const std::optional<QByteArray> bytes = picture ? picture->encoded(path) : std::nullopt;
-    if (!bytes || !write_file_safely(path, *bytes, Replace::never)) {
+    if (!bytes || !platform::write_file_safely(path, *bytes, platform::Replace::never)) {
         warning_message(v);
         return std::nullopt;
     }

@@ -1,26 +1,24 @@
 #include "pictures/settings_files.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
 
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
+#include "platform/safe_writer.h"
+#include "platform/small_file.h"
 
 bool overwrite(const QString& path, const QString& text) {
-    QSaveFile file(path);
+    // A settings file that is a link to a file elsewhere stays a link: the file it names is
+    // written. A link to something that is no regular file is refused by the writer.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
     // A working directory that can't take a new file may still hold writable settings files:
-    // then the file is rewritten in place. Qt does so only when the temporary file is refused.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // then the file is rewritten in place.
+    return platform::write_file_safely(target, text.toUtf8(),
+                                       platform::Replace::in_one_step_or_in_place);
 }
 
 bool write_folder_and_position(const Viewer& v) {
@@ -83,9 +81,9 @@ FolderFile parse_folder_file(const QByteArray& content) {
 }
 
 void read_language_file(Viewer& v) {
-    QFile file(v.parafolder);
     std::optional<long long> value;
-    if (file.open(QIODevice::ReadOnly)) value = parse_whole_number(file.readAll());
+    if (const auto content = platform::read_small_file(v.parafolder))
+        value = parse_whole_number(*content);
     if (!value) {
         v.eng1jp0 = 1;
         overwrite(v.parafolder, QStringLiteral("1"));  // a failure here leaves English
@@ -100,9 +98,8 @@ StartFolder choose_start_folder(const Viewer& v) {
     // Taken as it is, like a folder chosen with the read-folder button: a folder that can't be
     // listed or holds no pictures brings the folder warning box.
     if (v.named_start) return {v.named_start->folder, true, 0};
-    QFile file(v.verticalfolder);
-    if (file.open(QIODevice::ReadOnly)) {
-        const FolderFile content = parse_folder_file(file.readAll());
+    if (const auto bytes = platform::read_small_file(v.verticalfolder)) {
+        const FolderFile content = parse_folder_file(*bytes);
         if (!content.position_bad) {
             start.start_position = start_position_for(*content.position);
             if (can_list_folder(content.folder)) {

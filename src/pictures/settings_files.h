@@ -12,10 +12,10 @@
 struct Viewer;
 
 // Creates or replaces the file with exactly `text` (UTF-8, no line end added). The text goes to
-// a temporary file beside it that is then renamed over it, so a failed write never leaves a
-// half-written file. Where no file can be made beside it (a directory without write permission
-// holding a writable file) the file itself is emptied and written, without that safety. false
-// when it couldn't be written.
+// a temporary file beside it that is then renamed over it, so a failed write (a full disk) leaves
+// the old file as it was. Where no file can be made beside it (a directory without write
+// permission holding a writable file) the file itself is rewritten, only once the space for the
+// whole text is taken. false when it couldn't be written.
 bool overwrite(const QString& path, const QString& text);
 
 // The writers of the settings files. A failure is reported and changes nothing else: the viewer
@@ -37,6 +37,9 @@ struct FolderFile {
     bool position_bad = false;          // line 2 exists but is empty or no whole number
 };
 FolderFile parse_folder_file(const QByteArray& content);
+
+// The readers take only regular files of at most platform::small_file_max_bytes; anything else (a
+// FIFO, a device, a folder) counts as a file that can't be read.
 
 // Start-up: para_folder.txt into eng1jp0 (repaired with "1" when it isn't a whole number).
 void read_language_file(Viewer& v);

@@ -1,5 +1,8 @@
 #include "x11_session.h"
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -102,6 +105,11 @@ void Viewer::kill() {
     if (!running()) return;
     process_.kill();
     process_.waitForFinished(kKillWaitMs);
+}
+
+bool Viewer::send_signal(int number) {
+    const qint64 pid = process_.processId();
+    return running() && pid > 0 && ::kill(static_cast<pid_t>(pid), number) == 0;
 }
 
 QString Viewer::output() const {

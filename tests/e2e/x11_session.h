@@ -62,6 +62,8 @@ public:
     // running, crashed or was killed.
     std::optional<int> wait_for_exit(int timeout_ms);
     void kill();
+    // Sends the signal NUMBER to the running viewer; false when it doesn't run.
+    bool send_signal(int number);
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 pid() const { return process_.processId(); }  // 0 when it does not run
     QString output() const;  // stdout and stderr so far, for failure messages

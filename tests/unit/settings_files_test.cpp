@@ -6,6 +6,12 @@
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
+
+#include "folder_limits.h"
+#include "platform/small_file.h"
+
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
@@ -26,6 +32,11 @@ TEST_F(SettingsFiles, OverwriteReplacesWholeAndAddsNothing) {
     EXPECT_EQ(read("f.txt"), QByteArray("/ピクチャ/a\n7"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"f.txt"});  // no temp left
     EXPECT_FALSE(overwrite(path("no/such/dir/f.txt"), "x"));
+    // A settings file that links to one elsewhere stays a link; the file it names is written.
+    ASSERT_TRUE(QFile::link(path("f.txt"), path("link.txt")));
+    ASSERT_TRUE(overwrite(path("link.txt"), "8"));
+    EXPECT_EQ(read("f.txt"), QByteArray("8"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
 }
 
 namespace {
@@ -226,4 +237,125 @@ TEST_F(SettingsFiles, FilesThatCantBeWrittenDontStopTheViewer) {
         EXPECT_EQ(e.status, 0);
     }
     EXPECT_TRUE(QFileInfo(path("vertical_folder.txt")).isDir());
+}
+
+// A full disk under the folder file, in a folder that takes new files and in one that doesn't
+// (where the file is rewritten in place): the longer text can't go in, the old file stays whole,
+// nothing is left behind, and the quit still ends the program.
+TEST_F(SettingsFiles, AFullDiskLeavesTheFolderFileAsItWasAndTheQuitStillEnds) {
+    if (!FolderLimits::root())
+        GTEST_SKIP() << "a full disk needs a tmpfs, which only root may mount";
+    {
+        const OrdinaryFileAccess ordinary;
+        if (!ordinary.works()) GTEST_SKIP() << "can't give up root's file permissions";
+    }
+    const QByteArray old_content = "/home/u/Pictures/old\n12";
+    constexpr int kLongerThanAPage = 5000;  // characters
+    struct Case {
+        const char* what;
+        bool directory_writable;
+    };
+    for (const Case c : {Case{"writable directory", true}, Case{"read-only directory", false}}) {
+        SCOPED_TRACE(c.what);
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        make_solid_pictures("Zelvane_Demo", 2, 40, 30);
+        startup(*v);
+
+        const QString dir = path(c.directory_writable ? "full-rw" : "full-ro");
+        FolderLimits limits;
+        ASSERT_TRUE(limits.prepare(dir, 64));
+        const QString file = dir + "/vertical_folder.txt";
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(old_content), old_content.size());
+        }
+        ::chmod(QFile::encodeName(file).constData(), 0666);
+        ::chmod(QFile::encodeName(work.path()).constData(), 0755);  // passable for "nobody"
+        ::chmod(QFile::encodeName(dir).constData(), c.directory_writable ? 0777 : 0555);
+        ASSERT_TRUE(limits.fill());
+        v->verticalfolder = file;
+        // Longer than the page that the old file's few bytes take on the tmpfs.
+        v->filepath = path(QString(kLongerThanAPage, u'x'));
+
+        std::optional<int> status;
+        {
+            const OrdinaryFileAccess ordinary;
+            EXPECT_FALSE(write_folder_and_position(*v));
+            v->ops.getout();
+            try {
+                display_pass(*v);
+            } catch (const ProgramEnded& e) {
+                status = e.status;
+            }
+        }
+        EXPECT_EQ(status, std::optional<int>(0)) << "the viewer went on after QUIT";
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), old_content);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"filler", "vertical_folder.txt"}));
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+    }
+}
+
+// Both settings files as a FIFO (whose open would wait for a writer for ever), as a link to
+// /dev/zero (endless) and as a regular file longer than the bound: start-up takes them for files
+// it can't read (the demo folder from the start, English) and writes nothing into them.
+TEST_F(SettingsFiles, SettingsFilesThatAreNoRegularFilesCountAsUnreadable) {
+    const QByteArray padding(platform::small_file_max_bytes, ' ');
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&, const QByteArray&)> make;  // file, its text if regular
+        std::function<bool(const QString&)> still_there;
+    };
+    const auto is_fifo = [](const QString& file) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(file).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+    const auto is_zero_link = [](const QString& file) {
+        return QFileInfo(file).symLinkTarget() == QStringLiteral("/dev/zero");
+    };
+    const Case cases[] = {
+        {"FIFO",
+         [](const QString& file, const QByteArray&) {
+             return ::mkfifo(QFile::encodeName(file).constData(), 0644) == 0;
+         },
+         is_fifo},
+        {"link to /dev/zero",
+         [](const QString& file, const QByteArray&) {
+             return QFile::link(QStringLiteral("/dev/zero"), file);
+         },
+         is_zero_link},
+        {"longer than the bound",
+         [](const QString& file, const QByteArray& text) {
+             QFile out(file);
+             return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+         },
+         [](const QString&) { return true; }},
+    };
+    make_folder("pics", 10);
+    make_folder("Zelvane_Demo", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        for (const char* name : {"vertical_folder.txt", "para_folder.txt"})
+            QFile::remove(path(name));
+        // Read whole, these would name the folder "pics" at position 5 and Japanese.
+        ASSERT_TRUE(c.make(path("vertical_folder.txt"), path("pics").toUtf8() + "\n5" + padding));
+        ASSERT_TRUE(c.make(path("para_folder.txt"), "0" + padding));
+
+        startup(*v);
+
+        EXPECT_EQ(v->filepath, path("Zelvane_Demo"));
+        EXPECT_EQ(v->count, 10);
+        EXPECT_EQ(v->count1, 0);
+        EXPECT_EQ(v->eng1jp0, 1);
+        EXPECT_TRUE(c.still_there(path("vertical_folder.txt")));
+        EXPECT_TRUE(c.still_there(path("para_folder.txt")));
+    }
 }

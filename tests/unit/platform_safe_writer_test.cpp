@@ -1,4 +1,4 @@
-#include "fileops/safe_writer.h"
+#include "platform/safe_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +10,11 @@
 #include "qt_printers.h"
 
 namespace {
+
+using platform::NoReplaceStep;
+using platform::Replace;
+using platform::take_name_without_replacing;
+using platform::write_file_safely;
 
 class SafeWriter : public ::testing::Test {
 protected:
@@ -105,7 +110,8 @@ TEST_F(SafeWriter, AFullDiskLeavesNoPartOfTheFile) {
     ASSERT_TRUE(limits.prepare(path("small"), 64));
     write("small/holiday.jpg", "old");
     ASSERT_TRUE(limits.fill());
-    for (const Replace mode : {Replace::never, Replace::in_one_step}) {
+    for (const Replace mode :
+         {Replace::never, Replace::in_one_step, Replace::in_one_step_or_in_place}) {
         QString why;
         EXPECT_FALSE(write_file_safely(path("small/cat.jpg"), picture, mode, &why));
         EXPECT_TRUE(why.contains("space")) << why.toStdString();

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+
 enum class Replace {
     // The target must not exist. The name is taken by a step that fails if a file of that name
     // exists at that moment (also one that appeared after any earlier check): renameat2 with
@@ -13,9 +15,18 @@ enum class Replace {
     // temporary name.
     never,
     // The target is replaced by a rename: anyone opening it sees the old file or the new one,
-    // never a part. The new file keeps the old one's permission bits.
+    // never a part. The new file keeps the old one's permission bits. A target that exists and
+    // is no regular file (a folder, a device, a FIFO) is left alone and the write fails.
     in_one_step,
+    // As in_one_step; but where the folder takes no new file (no write permission for it) while
+    // the target itself may be written, the target is rewritten in place. Its old bytes stay
+    // until the new ones can all go in: the space is taken first, and a write that still fails
+    // puts the old bytes back. Only for small files (in_place_max_bytes), whose old bytes are
+    // kept in memory meanwhile.
+    in_one_step_or_in_place,
 };
+
+inline constexpr qsizetype in_place_max_bytes = 1024 * 1024;
 
 // true once `path` holds `bytes`; on failure the reason goes into `why` when given.
 [[nodiscard]] bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mode,
@@ -27,3 +38,5 @@ enum class Replace {
 enum class NoReplaceStep { rename, link };
 [[nodiscard]] bool take_name_without_replacing(const QByteArray& from, const QByteArray& to,
                                                NoReplaceStep step);
+
+}  // namespace platform
