@@ -38,6 +38,15 @@ ItemId Canvas::create_image(double x, double y, Drawable image, const QStringLis
     return items_.back()->id;
 }
 
+ItemId Canvas::create_banded_image(double x, double y, BandSourcePtr source,
+                                   const QStringList& tags) {
+    const ItemId id = create_image(x, y, nullptr, tags);
+    Item& item = *items_.back();
+    item.band_source = std::move(source);
+    repaint_area(item.paint_bounds());
+    return id;
+}
+
 ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                                 int outline_width, std::optional<QColor> fill,
                                 const QStringList& tags) {
@@ -186,6 +195,11 @@ std::size_t Canvas::item_count() const { return items_.size(); }
 Drawable Canvas::image(ItemId item) const {
     const Item* found = find(item);
     return found ? found->image : Drawable{};
+}
+
+BandSourcePtr Canvas::band_source(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->band_source : BandSourcePtr{};
 }
 
 QWidget* Canvas::window_widget(ItemId item) const {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/band_source.h"
+
 namespace platform {
 
 using ItemId = int;  // 0 is never an item
@@ -38,6 +40,8 @@ public:
     ~Canvas() override;
 
     ItemId create_image(double x, double y, Drawable image, const QStringList& tags);
+    // An image item whose rows `source` makes as they are painted; image() gives nothing for it.
+    ItemId create_banded_image(double x, double y, BandSourcePtr source, const QStringList& tags);
     // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
     ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                             int outline_width, std::optional<QColor> fill, const QStringList& tags);
@@ -66,6 +70,7 @@ public:
     std::vector<ItemId> find_withtag(const QString& tag) const;
     std::size_t item_count() const;
     Drawable image(ItemId item) const;
+    BandSourcePtr band_source(ItemId item) const;
     QWidget* window_widget(ItemId item) const;
 
     // Mouse bindings on one item. A press reaches the topmost drawn item under the pointer;

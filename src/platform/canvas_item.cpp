@@ -12,10 +12,15 @@ int to_pixel(double coordinate) { return static_cast<int>(std::floor(coordinate 
 constexpr double kRoundingMargin = 1.0;  // pixels a rounded position may stray from its bounds
 }  // namespace
 
+QSize Canvas::Item::image_size() const {
+    if (image) return image->size();
+    return band_source ? band_source->size() : QSize();
+}
+
 QRectF Canvas::Item::bounds() const {
     switch (kind) {
     case ItemKind::Image:
-        return QRectF(QPointF(coords[0], coords[1]), image ? QSizeF(image->size()) : QSizeF());
+        return QRectF(QPointF(coords[0], coords[1]), QSizeF(image_size()));
     case ItemKind::Rectangle:
         return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
     case ItemKind::Window:
@@ -52,17 +57,19 @@ bool Canvas::Item::contains(QPointF point) const {
 }
 
 QRect Canvas::Item::opaque_area() const {
-    if (kind != ItemKind::Image || !image || image->hasAlphaChannel()) return {};
-    return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image->size());
+    if (kind != ItemKind::Image || (!image && !band_source) || (image && image->hasAlphaChannel()))
+        return {};
+    return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image_size());
 }
 
 void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
     if (kind == ItemKind::Image) {
-        if (!image) return;
+        if (!image && !band_source) return;
         const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
         // Only the exposed part is copied: a strip far taller than the view costs its view.
-        const QRect target = QRect(origin, image->size()) & exposed;
+        const QRect target = QRect(origin, image_size()) & exposed;
         if (target.isEmpty()) return;
+        if (!bands && band_source) bands = std::make_unique<ImageBands>(*band_source);
         if (!bands && ImageBands::worth_it(*image)) bands = std::make_unique<ImageBands>(*image);
         // Rows within a view height of the painted ones stay converted: a scroll either way
         // finds them, and a strip holds about three views of them however tall it is.
