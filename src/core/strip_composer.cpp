@@ -15,19 +15,17 @@ int centred(int room, int size) { return static_cast<int>((room - size) / 2.0); 
 std::optional<imaging::Picture> new_strip_image(const imaging::Picture& picture, int cw, int ch) {
     const int w = picture.width(), h = picture.height();
     if (w >= cw && h >= ch) return picture;  // nothing to centre it in
-    imaging::Picture strip = imaging::Picture::black(std::max(w, cw), std::max(h, ch));
-    if (!strip.paste(picture, w < cw ? centred(cw, w) : 0, h < ch ? centred(ch, h) : 0))
-        return std::nullopt;
-    return strip;
+    return imaging::Picture::placed(
+        std::max(w, cw), std::max(h, ch),
+        {{picture, w < cw ? centred(cw, w) : 0, h < ch ? centred(ch, h) : 0}});
 }
 
 // A one-picture strip brought to the canvas width before something is joined to it (it may be
 // a strip of another width or a single picture of a non-SEQ pass).
 std::optional<imaging::Picture> widened(const imaging::Picture& old, int cw) {
     if (old.width() == cw) return old;
-    imaging::Picture strip = imaging::Picture::black(cw, old.height());
-    if (!strip.paste(old, old.width() < cw ? centred(cw, old.width()) : 0, 0)) return std::nullopt;
-    return strip;
+    return imaging::Picture::placed(cw, old.height(),
+                                    {{old, old.width() < cw ? centred(cw, old.width()) : 0, 0}});
 }
 
 // The band of the old strip that stays on the screen. Travelling down it is the bottom
@@ -72,13 +70,14 @@ std::optional<Strip> build_strip(const Strip& old, const imaging::Picture& pictu
     const int slot_top = course.step <= 0 ? kept_height : 0;
     const int kept_top = course.step <= 0 ? 0 : slot;
 
-    imaging::Picture strip = imaging::Picture::black(cw, slot + kept_height);
     const int picture_top = slot_top + (picture.height() < ch ? centred(ch, picture.height()) : 0);
-    if (!strip.paste(*kept, 0, kept_top) ||
-        !strip.paste(picture, centred(cw, picture.width()), picture_top))
-        return std::nullopt;
+    // Banded when too large to hold whole: a very tall picture is never copied into the strip.
+    std::optional<imaging::Picture> strip = imaging::Picture::placed(
+        cw, slot + kept_height,
+        {{*kept, 0, kept_top}, {picture, centred(cw, picture.width()), picture_top}});
+    if (!strip) return std::nullopt;
 
-    s.image = std::move(strip);
+    s.image = std::move(*strip);
     s.join_row = course.step <= 0 ? kept_height : slot;
     s.newest_height = slot;
     s.pictures = 2;

@@ -107,6 +107,49 @@ TEST(StripComposer, ConsecutivePicturesJoinWhereTheViewWas) {
     expect_rows(sixth.image, 9, 900, 1709, blue);
 }
 
+// The colour at (x, y) of a picture that may be banded.
+QColor banded_colour_at(const imaging::Picture& p, int x, int y) {
+    return colour_at(p.rows(y, y + 1).value(), x, 0);
+}
+
+// A picture too tall to hold whole at the canvas width (a 40 x 2000 one) is joined without
+// copying it into the strip: the strip is banded, with the same geometry and the same rows.
+TEST(StripComposer, VeryTallPicturesJoinWithoutBeingCopied) {
+    imaging::init_image_library();
+    const auto tall = [](QColor colour) {
+        return solid(40, 2000, colour).resized(cw, 53650).value();  // 165 MB held whole
+    };
+    const Strip first = build(Strip{}, tall(red), down, down, true);
+    EXPECT_TRUE(first.image.banded());
+    EXPECT_EQ(first.image.height(), 53650);
+
+    const Strip second = build(first, solid(cw, 1500, green), down, down);
+    EXPECT_TRUE(second.image.banded());
+    EXPECT_EQ(second.image.height(), 53650 + 1500);
+    EXPECT_EQ(second.join_row, 53650);
+    EXPECT_EQ(second.newest_height, 1500);
+    EXPECT_EQ(second.view_top, 53650 - ch);
+    EXPECT_EQ(banded_colour_at(second.image, 9, 53649), red);
+    EXPECT_EQ(banded_colour_at(second.image, 9, 53650), green);
+
+    // A short picture after it: only the green band is kept, and the strip is held whole.
+    const Strip third = build(second, solid(cw, 600, blue), down, down);
+    EXPECT_FALSE(third.image.banded());
+    EXPECT_EQ(third.image.height(), 1500 + 810);
+    expect_rows(third.image, 9, 0, 1499, green);
+    expect_rows(third.image, 9, 1605, 2204, blue);
+
+    // Up into a tall one: it goes on top of the band above the old join.
+    const Strip fourth = build(third, tall(yellow), up, down);
+    EXPECT_TRUE(fourth.image.banded());
+    EXPECT_EQ(fourth.image.height(), 53650 + 1500);
+    EXPECT_EQ(fourth.join_row, 53650);
+    EXPECT_EQ(fourth.view_top, 53650);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 0), yellow);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 53649), yellow);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 53650), green);
+}
+
 TEST(StripComposer, NewStripStartsAtTheEndTheViewComesFrom) {
     struct Case {
         int w, h, incr;
