@@ -1,9 +1,15 @@
 #include "imaging/banded_picture.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "imaging/failure.h"
@@ -26,7 +32,16 @@ constexpr std::size_t most_kept_chunk_bytes = std::size_t{16} << 20;
 // Rows of a banded picture pasted at once into a picture held whole.
 constexpr int paste_rows = chunk_rows;
 
+constexpr int chunk_workers = 1;
+// The thread that makes chunks ahead runs below the frames, as the preparation ahead does.
+constexpr int ahead_niceness = 10;
+
 int chunk_of(int row) { return row / chunk_rows; }
+
+void lower_own_priority() {
+    // On Linux a thread is a task with its own niceness.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), ahead_niceness);
+}
 
 struct Span {
     int first = 0;
@@ -40,11 +55,29 @@ Span overlap(int first, int end, int other_first, int other_end) {
 
 }  // namespace
 
-// The resize of a picture that is kept small, made a chunk of rows at a time.
+// The resize of a picture that is kept small, made a chunk of rows at a time. The chunks next
+// to the one asked for are made ahead on a thread of its own, so that a view moving on finds
+// them made: a chunk takes longer than a frame.
 class BandedResize {
 public:
+    // Throws vips::VError when the library can't make that size.
     BandedResize(Picture source, int width, int height)
-        : source_(std::move(source)), width_(width), height_(height) {}
+        : source_(std::move(source)),
+          width_(width),
+          height_(height),
+          // Built once: every chunk is a crop of it.
+          pipeline_(resize_pipeline(source_, width_, height_)) {}
+
+    ~BandedResize() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (ahead_.joinable()) ahead_.join();
+    }
+    BandedResize(const BandedResize&) = delete;
+    BandedResize& operator=(const BandedResize&) = delete;
 
     const Picture& source() const { return source_; }
 
@@ -60,27 +93,95 @@ public:
     }
 
 private:
+    using Lock = std::unique_lock<std::mutex>;
+
     std::optional<Picture> rows_of_chunk(int chunk, QString* why) {
-        std::lock_guard lock(mutex_);
-        const auto kept = std::find_if(made_.begin(), made_.end(),
-                                       [chunk](const auto& entry) { return entry.first == chunk; });
-        if (kept != made_.end()) {
-            made_.splice(made_.begin(), made_, kept);  // the newest first
-            return made_.front().second;
+        Lock lock(mutex_);
+        // A chunk under way ahead is waited for rather than made twice.
+        changed_.wait(lock, [&] { return making_ != chunk; });
+        std::optional<Picture> made = kept(chunk);
+        if (!made) {
+            making_ = chunk;
+            lock.unlock();
+            made = make(chunk, why);
+            lock.lock();
+            making_ = no_chunk;
+            if (made) keep(chunk, *made);
+            changed_.notify_all();
         }
+        if (made) ask_ahead(chunk);
+        return made;
+    }
+
+    // A chunk made and kept, now the newest; under the lock.
+    std::optional<Picture> kept(int chunk) {
+        const auto found = std::find_if(made_.begin(), made_.end(), [chunk](const auto& entry) {
+            return entry.first == chunk;
+        });
+        if (found == made_.end()) return std::nullopt;
+        made_.splice(made_.begin(), made_, found);
+        return made_.front().second;
+    }
+
+    // Under the lock.
+    void keep(int chunk, const Picture& made) {
+        made_.emplace_front(chunk, made);
+        kept_bytes_ += PixelAccess::byte_count(made.width(), made.height());
+        while (made_.size() > 1 && kept_bytes_ > most_kept_chunk_bytes) {
+            const Picture& oldest = made_.back().second;
+            kept_bytes_ -= PixelAccess::byte_count(oldest.width(), oldest.height());
+            made_.pop_back();
+        }
+    }
+
+    // The neighbours of `chunk` that are not kept, for the thread ahead; under the lock.
+    void ask_ahead(int chunk) {
+        wanted_.clear();
+        for (int next : {chunk + 1, chunk - 1}) {
+            const bool inside = next >= 0 && next * chunk_rows < height_;
+            const bool known = std::any_of(made_.begin(), made_.end(), [next](const auto& entry) {
+                return entry.first == next;
+            });
+            if (inside && !known) wanted_.push_back(next);
+        }
+        if (wanted_.empty()) return;
+        if (!ahead_.joinable()) ahead_ = std::thread([this] { make_ahead(); });
+        changed_.notify_all();
+    }
+
+    void make_ahead() {
+        lower_own_priority();
+        Lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || !wanted_.empty(); });
+            if (stopping_) return;
+            const int chunk = wanted_.front();
+            wanted_.erase(wanted_.begin());
+            if (kept(chunk) || making_ == chunk) continue;
+            making_ = chunk;
+            lock.unlock();
+            std::optional<Picture> made = make(chunk, nullptr);
+            lock.lock();
+            making_ = no_chunk;
+            // Kept as the oldest: what the view asks for stays.
+            if (made) {
+                keep(chunk, *made);
+                made_.splice(made_.end(), made_, made_.begin());
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Runs the pipeline for one chunk; without the lock.
+    std::optional<Picture> make(int chunk, QString* why) const {
         const int top = chunk * chunk_rows;
         const int rows = std::min(chunk_rows, height_ - top);
         try {
-            Picture made = picture_from_vips(
-                resize_pipeline(source_, width_, height_).crop(0, top, width_, rows));
-            made_.emplace_front(chunk, made);
-            kept_bytes_ += PixelAccess::byte_count(made.width(), made.height());
-            while (made_.size() > 1 && kept_bytes_ > most_kept_chunk_bytes) {
-                const Picture& oldest = made_.back().second;
-                kept_bytes_ -= PixelAccess::byte_count(oldest.width(), oldest.height());
-                made_.pop_back();
-            }
-            return made;
+            vips::VImage part = pipeline_.crop(0, top, width_, rows).copy();
+            // One thread: the library's workers would crowd out the frames on a machine with
+            // few cores, and a chunk ahead has time.
+            part.set(VIPS_META_CONCURRENCY, chunk_workers);
+            return picture_from_vips(part);
         } catch (const vips::VError& error) {
             take_library_error();
             fail(why, QStringLiteral("rows %1 to %2 of the picture at %3 x %4 failed: %5")
@@ -95,12 +196,21 @@ private:
         return std::nullopt;
     }
 
+    static constexpr int no_chunk = -1;
+
     const Picture source_;
     const int width_;
     const int height_;
-    std::mutex mutex_;  // copies of the picture are painted and cut on several threads
+    const vips::VImage pipeline_;  // on the pixels of source_
+    // Copies of the picture are painted and cut on several threads, and chunks made ahead.
+    std::mutex mutex_;
+    std::condition_variable changed_;
     std::list<std::pair<int, Picture>> made_;  // chunks by index, the newest first
     std::size_t kept_bytes_ = 0;
+    int making_ = no_chunk;    // the chunk being made, by a caller or ahead
+    std::vector<int> wanted_;  // chunks to make ahead, first first
+    bool stopping_ = false;
+    std::thread ahead_;
 };
 
 std::optional<Picture> BandAccess::resize(const Picture& source, int width, int height,
@@ -109,9 +219,10 @@ std::optional<Picture> BandAccess::resize(const Picture& source, int width, int 
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
     }
+    Banding banding;
     try {
         // Building the pipeline runs none of it but checks that the library can make the size.
-        resize_pipeline(source, width, height);
+        banding.resize = std::make_shared<BandedResize>(source, width, height);
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QStringLiteral("resize to %1 x %2 failed: %3")
@@ -120,8 +231,6 @@ std::optional<Picture> BandAccess::resize(const Picture& source, int width, int 
                       .arg(QString::fromUtf8(error.what()).trimmed()));
         return std::nullopt;
     }
-    Banding banding;
-    banding.resize = std::make_shared<BandedResize>(source, width, height);
     return make(width, height, std::move(banding));
 }
 
