@@ -29,6 +29,8 @@ constexpr int chunk_rows = 256;
 // reaches next.
 constexpr std::size_t most_kept_chunk_bytes = std::size_t{16} << 20;
 
+// Chunks that cover a view at either end of the picture, made ahead as soon as it exists.
+constexpr int view_chunks = 4;  // 1024 rows
 // Rows of a banded picture pasted at once into a picture held whole.
 constexpr int paste_rows = chunk_rows;
 
@@ -66,7 +68,16 @@ public:
           width_(width),
           height_(height),
           // Built once: every chunk is a crop of it.
-          pipeline_(resize_pipeline(source_, width_, height_)) {}
+          pipeline_(resize_pipeline(source_, width_, height_)) {
+        // A view starts at one end or the other: those rows are made ahead from the start, so
+        // that the first frames of a scroll need not make them.
+        const int last = chunk_of(height_ - 1);
+        for (int chunk = 0; chunk < view_chunks; ++chunk) {
+            if (chunk <= last) wanted_.push_back(chunk);
+            if (last - chunk >= view_chunks) wanted_.push_back(last - chunk);
+        }
+        ahead_ = std::thread([this] { make_ahead(); });
+    }
 
     ~BandedResize() {
         {
@@ -136,17 +147,16 @@ private:
 
     // The neighbours of `chunk` that are not kept, for the thread ahead; under the lock.
     void ask_ahead(int chunk) {
-        wanted_.clear();
-        for (int next : {chunk + 1, chunk - 1}) {
+        // The neighbours of what is asked for now go first.
+        for (int next : {chunk - 1, chunk + 1}) {
             const bool inside = next >= 0 && next * chunk_rows < height_;
             const bool known = std::any_of(made_.begin(), made_.end(), [next](const auto& entry) {
                 return entry.first == next;
             });
-            if (inside && !known) wanted_.push_back(next);
+            const bool asked = std::find(wanted_.begin(), wanted_.end(), next) != wanted_.end();
+            if (inside && !known && !asked) wanted_.insert(wanted_.begin(), next);
         }
-        if (wanted_.empty()) return;
-        if (!ahead_.joinable()) ahead_ = std::thread([this] { make_ahead(); });
-        changed_.notify_all();
+        if (!wanted_.empty()) changed_.notify_all();
     }
 
     void make_ahead() {
