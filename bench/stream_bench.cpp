@@ -4,7 +4,7 @@
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
 //                [--views-log FILE] [--start N] [--resizes N]
-//                [--restarts 1 [--restarts-log FILE]]
+//                [--restarts 1 [--restarts-log FILE]] [--mode 1..4]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
@@ -17,6 +17,7 @@
 // --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
+// --mode N shows the pictures in size mode N (1 natural, 2 halfway, 3 canvas width, 4 whole).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ struct Options {
     int resizes = 0;
     bool restarts = false;
     std::string restarts_log;
+    int mode = 0;  // 0: the size mode start-up gives
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -89,7 +91,7 @@ struct BenchEnded {
         "stream_bench: %s\nusage: stream_bench FOLDER [--seconds S] [--seq 1|0] "
         "[--speed N] [--width W --height H] [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] "
         "[--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
-        "[--restarts 1 [--restarts-log FILE]]\n",
+        "[--restarts 1 [--restarts-log FILE]] [--mode 1..4]\n",
         why);
     std::exit(2);
 }
@@ -132,6 +134,9 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.restarts_log = argv[++i];
             } else if (arg == "--views-log" && has_value) {
                 o.views_log = argv[++i];
+            } else if (arg == "--mode" && has_value) {
+                o.mode = std::stoi(argv[++i]);
+                if (o.mode < size_natural || o.mode > size_whole) return std::nullopt;
             } else if (arg == "--height" && has_value) {
                 o.height = std::stoi(argv[++i]);
             } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
@@ -252,6 +257,8 @@ int main(int argc, char** argv) {
         splash_end = clock.now();
         read();
     };
+    // Before start-up, which prepares the first pictures at the sizes of the mode.
+    if (o.mode != 0) v.mode = o.mode;
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;

@@ -1,7 +1,9 @@
 // Lanczos resizing to an exact size.
+#include "imaging/banded_picture.h"
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/resize_pipeline.h"
 #include "imaging/vips_pixels.h"
 
 #include <algorithm>
@@ -25,33 +27,37 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
 
 }  // namespace
 
+vips::VImage resize_pipeline(const Picture& picture, int width, int height) {
+    // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
+    // interpolator whatever the kernel.
+    const vips::VImage scaled = vips_view(picture).resize(
+        static_cast<double>(width) / picture.width(),
+        vips::VImage::option()
+            ->set("vscale", static_cast<double>(height) / picture.height())
+            ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    vips::VImage result = exact_size(scaled, width, height);
+    if (result.format() != VIPS_FORMAT_UCHAR) result = result.cast(VIPS_FORMAT_UCHAR);
+    return result;
+}
+
 std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
     if (empty()) {
         return black(width, height);
     }
+    if (banded()) return BandAccess::resized(*this, width, height, why);
     if (!ensure_decoded(why)) {
         return std::nullopt;
     }
     if (width == this->width() && height == this->height()) {
         return *this;
     }
+    if (!held_whole(width, height)) return BandAccess::resize(*this, width, height, why);
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
     }
     try {
-        // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
-        // interpolator whatever the kernel.
-        const vips::VImage scaled = vips_view(*this).resize(
-            static_cast<double>(width) / this->width(),
-            vips::VImage::option()
-                ->set("vscale", static_cast<double>(height) / this->height())
-                ->set("kernel", VIPS_KERNEL_LANCZOS3));
-        vips::VImage result = exact_size(scaled, width, height);
-        if (result.format() != VIPS_FORMAT_UCHAR) {
-            result = result.cast(VIPS_FORMAT_UCHAR);
-        }
-        return picture_from_vips(result);
+        return picture_from_vips(resize_pipeline(*this, width, height));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QStringLiteral("resize to %1 x %2 failed: %3")
