@@ -311,7 +311,7 @@ std::optional<Picture> Picture::placed(int width, int height,
         return result;
     }
     // The pieces of a placement placed again are placed themselves, so that a placement never
-    // holds another: a strip cut from a strip keeps only the pictures it shows.
+    // holds another: a cut of a placement keeps only the pictures it shows.
     const QRect box(0, 0, width, height);
     Banding banding;
     const auto add = [&](const PlacedPicture& piece) {
