@@ -6,7 +6,6 @@
 //                [--views-log FILE] [--start N] [--resizes N]
 //                [--restarts 1 [--restarts-log FILE]]
 //
-// --mode sets the size mode (the values of core/size_mode.h; the start value when not given).
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
@@ -18,6 +17,7 @@
 // --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
+// --mode N shows the pictures in size mode N (1 natural, 2 halfway, 3 canvas width, 4 whole).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,7 +58,6 @@ struct Options {
     double seconds = default_seconds;
     int seq = 1;
     int speed = -1;
-    std::optional<int> mode;  // the start-up settings' when not given
     int width = default_width;
     int height = default_height;
     bool spin_wait = false;
@@ -71,6 +70,7 @@ struct Options {
     int resizes = 0;
     bool restarts = false;
     std::string restarts_log;
+    int mode = 0;  // 0: the size mode start-up gives
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -110,9 +110,6 @@ std::optional<Options> parse(int argc, char** argv) {
                 if (o.seq != 0 && o.seq != 1) return std::nullopt;
             } else if (arg == "--speed" && has_value) {
                 o.speed = std::stoi(argv[++i]);
-            } else if (arg == "--mode" && has_value) {
-                o.mode = std::stoi(argv[++i]);
-                if (*o.mode < size_natural || *o.mode > size_whole) return std::nullopt;
             } else if (arg == "--width" && has_value) {
                 o.width = std::stoi(argv[++i]);
             } else if (arg == "--wait" && has_value) {
@@ -138,6 +135,9 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.restarts_log = argv[++i];
             } else if (arg == "--views-log" && has_value) {
                 o.views_log = argv[++i];
+            } else if (arg == "--mode" && has_value) {
+                o.mode = std::stoi(argv[++i]);
+                if (o.mode < size_natural || o.mode > size_whole) return std::nullopt;
             } else if (arg == "--height" && has_value) {
                 o.height = std::stoi(argv[++i]);
             } else if (arg.rfind("--", 0) != 0 && o.folder.isEmpty()) {
@@ -258,10 +258,11 @@ int main(int argc, char** argv) {
         splash_end = clock.now();
         read();
     };
+    // Before start-up, which prepares the first pictures at the sizes of the mode.
+    if (o.mode != 0) v.mode = o.mode;
     startup(v);
     v.renzokumode = o.seq;
     v.incr = o.speed;
-    if (o.mode) v.mode = *o.mode;
     if (!o.panel) callback1(v);  // as the q key: the panel goes, the sub-window stays
     if (o.fast) fastscroll2(v);
 

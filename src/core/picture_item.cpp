@@ -11,10 +11,33 @@ platform::Drawable make_drawable(const imaging::Picture& picture) {
 
 namespace {
 
+// A banded picture painted as the canvas asks for its rows.
+class PictureBands : public platform::BandSource {
+public:
+    explicit PictureBands(imaging::Picture picture) : picture_(std::move(picture)) {}
+    QSize size() const override { return {picture_.width(), picture_.height()}; }
+    QImage rows(int top, int bottom) const override {
+        const std::optional<imaging::Picture> rows = picture_.rows(top, bottom);
+        if (!rows) return {};
+        return rows->to_paint_image().value_or(QImage());
+    }
+
+private:
+    const imaging::Picture picture_;
+};
+
+// A part of the strip item: a banded picture painted from its rows, any other one from its
+// pixels.
+platform::ImagePart image_part(const PlacedPicture& p) {
+    const QRect source = p.shown.translated(-p.at);
+    if (p.picture.banded())
+        return {nullptr, source, p.shown.topLeft(), std::make_shared<PictureBands>(p.picture)};
+    return {make_drawable(p.picture), source, p.shown.topLeft(), nullptr};
+}
+
 platform::ItemId create_strip_item(Viewer& v, const StripImage& strip, double x, double y) {
     std::vector<platform::ImagePart> parts;
-    for (const PlacedPicture& p : strip.pictures())
-        parts.push_back({make_drawable(p.picture), p.shown.translated(-p.at), p.shown.topLeft()});
+    for (const PlacedPicture& p : strip.pictures()) parts.push_back(image_part(p));
     return v.canvas->create_composed_image(x, y, QSize(strip.width(), strip.height()),
                                            std::move(parts), Qt::black, {picture_tag});
 }
@@ -24,7 +47,13 @@ platform::ItemId create_strip_item(Viewer& v, const StripImage& strip, double x,
 void show_picture_item(Viewer& v, const StripImage& picture, double x, double y, bool clickable) {
     // Emptied items would only hold memory: the old item goes as soon as the new one exists.
     const platform::ItemId previous = v.can1;
-    if (const imaging::Picture* whole = picture.whole_picture()) {
+    const imaging::Picture* whole = picture.whole_picture();
+    if (whole && whole->banded()) {
+        // A picture too large to hold whole is painted from its rows; it has no drawable.
+        v.can1 = v.canvas->create_banded_image(x, y, std::make_shared<PictureBands>(*whole),
+                                               {picture_tag});
+        v.image_data = nullptr;
+    } else if (whole) {
         platform::Drawable drawable = make_drawable(*whole);
         v.can1 = v.canvas->create_image(x, y, drawable, {picture_tag});
         v.image_data = std::move(drawable);

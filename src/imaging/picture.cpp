@@ -2,6 +2,7 @@
 // conversions to and from QImage.
 #include "imaging/picture.h"
 
+#include "imaging/banded_picture.h"
 #include "imaging/failure.h"
 #include "imaging/pixel_access.h"
 #include "imaging/pixel_memory.h"
@@ -38,7 +39,24 @@ struct Picture::Pixels {
     std::optional<QRect> source_box{};
     // Of a picture opened for a view: what turned() and cut() give for the view's turn and box.
     std::vector<PixelAccess::View> views{};
+    // Of a banded picture: what its rows are made from.
+    std::shared_ptr<const Banding> banding{};
 };
+
+bool held_whole(int width, int height) {
+    return static_cast<std::int64_t>(PixelAccess::byte_count(
+               std::max(0, width), std::max(0, height))) <= most_held_picture_bytes;
+}
+
+const Banding* BandAccess::banding(const Picture& picture) {
+    return picture.pixels_ ? picture.pixels_->banding.get() : nullptr;
+}
+
+Picture BandAccess::make(int width, int height, Banding banding) {
+    Picture picture(width, height, PixelAccess::allocate_unset());
+    picture.pixels_->banding = std::make_shared<const Banding>(std::move(banding));
+    return picture;
+}
 
 PixelAccess::Buffer PixelAccess::allocate_unset() { return Buffer(nullptr, free_memory); }
 
@@ -71,6 +89,10 @@ bool same_box(const QRect& box, int left, int top, int right, int bottom) {
 
 bool Picture::ensure_decoded(QString* why) const {
     if (has_pixels()) return true;
+    if (banded())
+        return fail(why, QStringLiteral("a picture of %1 x %2 is too large to hold whole")
+                             .arg(width())
+                             .arg(height()));
     // Another version of the file would hand over another picture's pixels (of the same size
     // even), which the prepared sizes no longer show.
     const auto unchanged = [this] {
@@ -118,6 +140,8 @@ bool Picture::empty() const { return width() == 0 || height() == 0; }
 
 bool Picture::has_pixels() const { return !pixels_ || pixels_->data; }
 
+bool Picture::banded() const { return pixels_ && pixels_->banding; }
+
 bool Picture::detach(QString* why) {
     if (!ensure_decoded(why)) return false;
     if (!pixels_ || pixels_.use_count() == 1) {
@@ -147,8 +171,10 @@ bool Picture::prepare_resized(int width, int height, QString* why) {
         if (kept.width() == width && kept.height() == height) return true;
     std::optional<Picture> result = resize_now(width, height, why);
     if (!result) return false;
-    // A picture resized to its own size is itself; keeping it would keep it alive in a cycle.
-    if (result->pixels_ != pixels_) pixels_->prepared.push_back(std::move(*result));
+    // A picture resized to its own size is itself, and a banded resize holds it: keeping either
+    // would keep it alive in a cycle. A banded resize costs nothing to make again.
+    if (result->pixels_ != pixels_ && !result->banded())
+        pixels_->prepared.push_back(std::move(*result));
     return true;
 }
 
@@ -163,6 +189,7 @@ std::optional<Picture> Picture::cut(int left, int top, int right, int bottom, QS
         for (const PixelAccess::View& view : pixels_->views)
             if (view.box && same_box(*view.box, left, top, right, bottom)) return view.picture;
     }
+    if (banded()) return BandAccess::cut(*this, left, top, right, bottom, why);
     const auto box_width = std::max<std::int64_t>(1, std::int64_t{right} - left);
     const auto box_height = std::max<std::int64_t>(1, std::int64_t{bottom} - top);
     Picture result = black(static_cast<int>(box_width), static_cast<int>(box_height));
@@ -177,6 +204,7 @@ bool Picture::paste(const Picture& other, int x, int y, QString* why) {
     // Holding the source keeps its pixels alive and makes detach() copy when `other` shares
     // this picture's pixels, so pasting a picture into itself reads unchanged pixels.
     const Picture source = other;
+    if (source.banded()) return BandAccess::paste(*this, source, x, y, why);
     // The source first: a failure leaves this picture untouched.
     if (!source.ensure_decoded(why) || !detach(why)) return false;
     pixels_->prepared.clear();

@@ -21,6 +21,14 @@ inline constexpr std::int64_t max_picture_pixels = 100'000'000;  // 100 megapixe
 // Files larger than this are refused before they are read: a picture within the pixel limit
 // needs at most 800 MB even as uncompressed 16-bit RGBA.
 inline constexpr std::int64_t max_picture_file_bytes = std::int64_t{2} << 30;  // 2 GiB
+// A resize or a placement larger than this many bytes of pixels is made in bands when asked
+// (see banded()), not held whole: a very tall picture shown at the canvas width would take
+// gigabytes, of which a view shows a few hundred rows.
+inline constexpr std::int64_t most_held_picture_bytes = std::int64_t{64} << 20;
+// Whether width x height pixels are at most most_held_picture_bytes.
+bool held_whole(int width, int height);
+
+struct PlacedPicture;
 
 class Picture {
 public:
@@ -31,8 +39,14 @@ public:
     // Whether the full pixels are in memory. Only a picture from open_for_sizes or
     // open_for_view lacks them (and so do the turn and the cut of its view that turned() and
     // cut() hand out), until an operation below needs them and decodes them from its file;
-    // every other picture that an operation returns has them.
+    // every other picture that an operation returns has them, but a banded one.
     bool has_pixels() const;
+    // Whether the rows are made when asked, a band at a time, and kept only a few at once: a
+    // resize or a placement too large to hold whole (most_held_picture_bytes). Such a picture
+    // never has its full pixels; rows(), cut(), resized() and pasting it somewhere work by
+    // bands (resized() from the picture it was resized from), and every operation that needs
+    // the full pixels fails with the reason.
+    bool banded() const;
 
     // Opens a raster picture file (JPEG, PNG, GIF first frame, WebP, TIFF, BMP, HEIF/AVIF,
     // JPEG XL). Everything else, damaged files and pictures over max_picture_pixels give
@@ -85,6 +99,12 @@ public:
 
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);
+    // A black picture of the given size (at least 1 x 1) with `pieces` pasted on it in order,
+    // banded when it is too large to hold whole (the pieces are then kept, not copied).
+    // Nothing when a piece's pixels can't be had.
+    [[nodiscard]] static std::optional<Picture> placed(int width, int height,
+                                                       const std::vector<PlacedPicture>& pieces,
+                                                       QString* why = nullptr);
 
     // The operations below may need the full pixels. Each gives nothing (or false), with the
     // reason in `why` when given, when it fails: when the full pixels are needed and can't be
@@ -104,6 +124,9 @@ public:
     // always at least 1 x 1.
     [[nodiscard]] std::optional<Picture> cut(int left, int top, int right, int bottom,
                                              QString* why = nullptr) const;
+    // Rows [top, bottom) at the full width, clipped to the picture (at least one row): the
+    // way to read a banded picture.
+    [[nodiscard]] std::optional<Picture> rows(int top, int bottom, QString* why = nullptr) const;
     // Copies `other` with its top-left corner at (x, y); parts outside are clipped. On failure
     // this picture is left as it was.
     [[nodiscard]] bool paste(const Picture& other, int x, int y, QString* why = nullptr);
@@ -135,6 +158,7 @@ public:
 
 private:
     friend class PixelAccess;
+    friend class BandAccess;
     // Rows of width * 3 bytes without gaps, freed by the function that matches their allocator.
     using Buffer = std::unique_ptr<std::uint8_t[], void (*)(void*)>;
     Picture(int width, int height, Buffer data);
@@ -146,6 +170,13 @@ private:
     // Decodes the full pixels of a picture opened for sizes from its file, unless they are
     // there already; false when the file no longer holds the picture that was opened.
     [[nodiscard]] bool ensure_decoded(QString* why) const;
+};
+
+// A picture and where its top-left corner goes.
+struct PlacedPicture {
+    Picture picture;
+    int x = 0;
+    int y = 0;
 };
 
 // Makes the image library ready (once per process; later calls do nothing): only the allowed

@@ -1,7 +1,9 @@
 // Lanczos resizing to an exact size.
+#include "imaging/banded_picture.h"
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/resize_pipeline.h"
 #include "imaging/vips_pixels.h"
 
 #include <algorithm>
@@ -40,22 +42,28 @@ vips::VImage lanczos_resized(const vips::VImage& image, int width, int height) {
     return result;
 }
 
+vips::VImage resize_pipeline(const Picture& picture, int width, int height) {
+    return lanczos_resized(vips_view(picture), width, height);
+}
+
 std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
     if (empty()) {
         return black(width, height);
     }
+    if (banded()) return BandAccess::resized(*this, width, height, why);
     if (!ensure_decoded(why)) {
         return std::nullopt;
     }
     if (width == this->width() && height == this->height()) {
         return *this;
     }
+    if (!held_whole(width, height)) return BandAccess::resize(*this, width, height, why);
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
         return std::nullopt;
     }
     try {
-        return picture_from_vips(lanczos_resized(vips_view(*this), width, height));
+        return picture_from_vips(resize_pipeline(*this, width, height));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, QStringLiteral("resize to %1 x %2 failed: %3")

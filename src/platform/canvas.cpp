@@ -58,11 +58,20 @@ ItemId Canvas::create_composed_image(double x, double y, QSize size, std::vector
     item->composed = true;
     item->composed_size = size;
     for (ImagePart& part : parts)
-        if (part.image) item->parts.push_back({std::move(part), nullptr});
+        if (part.image || part.band_source) item->parts.push_back({std::move(part), nullptr});
     item->fill = fill;
     repaint_area(item->paint_bounds());
     items_.push_back(std::move(item));
     return items_.back()->id;
+}
+
+ItemId Canvas::create_banded_image(double x, double y, BandSourcePtr source,
+                                   const QStringList& tags) {
+    const ItemId id = create_image(x, y, nullptr, tags);
+    Item& item = *items_.back();
+    item.band_source = std::move(source);
+    repaint_area(item.paint_bounds());
+    return id;
 }
 
 ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
@@ -254,6 +263,11 @@ std::size_t Canvas::item_count() const { return items_.size(); }
 Drawable Canvas::image(ItemId item) const {
     const Item* found = find(item);
     return found ? found->image : Drawable{};
+}
+
+BandSourcePtr Canvas::band_source(ItemId item) const {
+    const Item* found = find(item);
+    return found ? found->band_source : BandSourcePtr{};
 }
 
 QWidget* Canvas::window_widget(ItemId item) const {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/band_source.h"
+
 namespace platform {
 
 using ItemId = int;  // 0 is never an item
@@ -25,11 +27,13 @@ using Drawable = std::shared_ptr<const QImage>;
 enum class Anchor { NorthWest, Center, South };
 
 // A part of a composed image item: the `source` rectangle of `image` painted with its top-left
-// corner at `at` of the item.
+// corner at `at` of the item. A part too large to hold whole has no image but `band_source`,
+// which makes its rows as they are painted.
 struct ImagePart {
     Drawable image;
     QRect source;
     QPoint at;
+    BandSourcePtr band_source;
 };
 
 struct MouseBindings {
@@ -51,6 +55,8 @@ public:
     // would show, without making that image. image() gives nothing for it.
     ItemId create_composed_image(double x, double y, QSize size, std::vector<ImagePart> parts,
                                  QColor fill, const QStringList& tags);
+    // An image item whose rows `source` makes as they are painted; image() gives nothing for it.
+    ItemId create_banded_image(double x, double y, BandSourcePtr source, const QStringList& tags);
     // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
     ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                             int outline_width, std::optional<QColor> fill, const QStringList& tags);
@@ -79,6 +85,7 @@ public:
     std::vector<ItemId> find_withtag(const QString& tag) const;
     std::size_t item_count() const;
     Drawable image(ItemId item) const;
+    BandSourcePtr band_source(ItemId item) const;
     QWidget* window_widget(ItemId item) const;
 
     // Mouse bindings on one item. A press reaches the topmost drawn item under the pointer;

@@ -11,13 +11,21 @@ namespace {
 int to_pixel(double coordinate) { return static_cast<int>(std::floor(coordinate + 0.5)); }
 
 constexpr double kRoundingMargin = 1.0;  // pixels a rounded position may stray from its bounds
+
+// The size of an image item's picture, whether held whole or made in bands.
+QSize size_of(const Drawable& image, const BandSource* source) {
+    if (image) return image->size();
+    return source ? source->size() : QSize();
+}
 }  // namespace
+
+QSize Canvas::Item::image_size() const { return size_of(image, band_source.get()); }
 
 QRectF Canvas::Item::bounds() const {
     switch (kind) {
     case ItemKind::Image:
         if (composed) return QRectF(QPointF(coords[0], coords[1]), QSizeF(composed_size));
-        return QRectF(QPointF(coords[0], coords[1]), image ? QSizeF(image->size()) : QSizeF());
+        return QRectF(QPointF(coords[0], coords[1]), QSizeF(image_size()));
     case ItemKind::Rectangle:
         return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
     case ItemKind::Window:
@@ -56,26 +64,31 @@ bool Canvas::Item::contains(QPointF point) const {
 QRect Canvas::Item::opaque_area() const {
     if (kind == ItemKind::Image && composed && fill && fill->alpha() == 255)
         return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), composed_size);
-    if (kind != ItemKind::Image || !image || image->hasAlphaChannel()) return {};
-    return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image->size());
+    if (kind != ItemKind::Image || (!image && !band_source) || (image && image->hasAlphaChannel()))
+        return {};
+    return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image_size());
 }
 
 namespace {
 
-// Paints the part of `image` that lands in `area` when the image's top-left corner lies at
-// `origin`; its converted rows are made in `bands` when that pays.
-void paint_image(QPainter& painter, const QImage& image, std::unique_ptr<ImageBands>& bands,
-                 QPoint origin, const QRect& area, const QRect& view) {
+// Paints the part of a picture (`image`, or the rows that `source` makes) that lands in `area`
+// when its top-left corner lies at `origin`; its converted rows are made in `bands` when that
+// pays, and always for a source, which has no whole image to paint.
+void paint_image(QPainter& painter, const Drawable& image, const BandSource* source,
+                 std::unique_ptr<ImageBands>& bands, QPoint origin, const QRect& area,
+                 const QRect& view) {
     // Only the exposed part is copied: a strip far taller than the view costs its view.
-    const QRect target = QRect(origin, image.size()) & area;
+    const QRect target = QRect(origin, size_of(image, source)) & area;
     if (target.isEmpty()) return;
-    if (!bands && ImageBands::worth_it(image)) bands = std::make_unique<ImageBands>(image);
+    if (!bands && source) bands = std::make_unique<ImageBands>(*source);
+    if (!bands && image && ImageBands::worth_it(*image))
+        bands = std::make_unique<ImageBands>(*image);
     // Rows within a view height of the painted ones stay converted: a scroll either way
     // finds them, and a strip holds about three views of them however tall it is.
     if (bands)
         bands->draw(painter, target.topLeft(), target.translated(-origin), view.height());
-    else
-        painter.drawImage(target, image, target.translated(-origin));
+    else if (image)
+        painter.drawImage(target, *image, target.translated(-origin));
 }
 
 }  // namespace
@@ -91,13 +104,12 @@ void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& v
             for (const QRect& r : uncovered) painter.fillRect(r, *fill);
         for (Part& p : parts) {
             const QRect placed = QRect(origin + p.part.at, p.part.source.size()) & area;
-            paint_image(painter, *p.part.image, p.bands,
+            paint_image(painter, p.part.image, p.part.band_source.get(), p.bands,
                         origin + p.part.at - p.part.source.topLeft(), placed, view);
         }
     } else if (kind == ItemKind::Image) {
-        if (!image) return;
-        paint_image(painter, *image, bands, QPoint(to_pixel(coords[0]), to_pixel(coords[1])),
-                    exposed, view);
+        paint_image(painter, image, band_source.get(), bands,
+                    QPoint(to_pixel(coords[0]), to_pixel(coords[1])), exposed, view);
     } else if (kind == ItemKind::Rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);

@@ -21,6 +21,7 @@ struct Canvas::Item {
     std::optional<MouseBindings> bindings;
 
     Drawable image;
+    BandSourcePtr band_source;  // instead of the image: rows made as they are painted
     // The image's rows already converted for painting; made at the first paint.
     std::unique_ptr<ImageBands> bands;
     // A composed image item: its size and its parts with their converted rows (its fill below).
@@ -39,6 +40,7 @@ struct Canvas::Item {
     QPointer<QWidget> widget;
     Anchor anchor = Anchor::NorthWest;
 
+    QSize image_size() const;
     bool drawn() const { return kind != ItemKind::Window; }
     bool has_tag(const QString& tag) const { return tags.contains(tag); }
     // The item's bbox: image at its position, normalised rectangle, widget geometry.

@@ -75,13 +75,21 @@ const QImage& ImageBands::band(int index) {
     auto it = bands_.find(index);
     if (it != bands_.end()) return it->second;
     const int top = index * band_rows;
-    const int rows = std::min(band_rows, image_.height() - top);
-    QImage converted = band_pool().take(image_.width(), rows);
+    const int rows = std::min(band_rows, size_.height() - top);
+    QImage converted = band_pool().take(size_.width(), rows);
     {
         // The conversion painting the image itself would do, into memory already mapped.
         QPainter painter(&converted);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(0, 0), image_, QRect(0, top, image_.width(), rows));
+        if (source_) {
+            const QImage made = source_->rows(top, top + rows);
+            if (made.isNull())
+                painter.fillRect(converted.rect(), Qt::black);
+            else
+                painter.drawImage(QPoint(0, 0), made);
+        } else {
+            painter.drawImage(QPoint(0, 0), image_, QRect(0, top, size_.width(), rows));
+        }
     }
     return bands_.emplace(index, std::move(converted)).first->second;
 }
@@ -100,16 +108,17 @@ ImageBands::~ImageBands() {
 }
 
 void ImageBands::draw(QPainter& painter, QPoint target, const QRect& source, int keep_rows) {
-    const QRect part = source & image_.rect();
+    const QRect part = source & QRect(QPoint(0, 0), size_);
     if (part.isEmpty()) return;
-    // Bands meet at whole device pixels only when the painter paints pixel for pixel.
-    if (!paints_pixel_for_pixel(painter)) {
+    // Bands meet at whole device pixels only when the painter paints pixel for pixel. A picture
+    // made in bands has no whole image to paint instead.
+    if (!source_ && !paints_pixel_for_pixel(painter)) {
         painter.drawImage(QRect(target, part.size()), image_, part);
         return;
     }
     const QPoint offset = target - part.topLeft();  // image pixel -> painted pixel
     for (int index = part.top() / band_rows; index <= part.bottom() / band_rows; ++index) {
-        const QRect band_area(0, index * band_rows, image_.width(), band_rows);
+        const QRect band_area(0, index * band_rows, size_.width(), band_rows);
         const QRect piece = part & band_area;
         painter.drawImage(piece.translated(offset), band(index),
                           piece.translated(0, -band_area.top()));

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <map>
 
+#include "platform/band_source.h"
+
 class QPainter;
 
 namespace platform {
@@ -20,8 +22,11 @@ public:
     // Rows of the image in one band.
     static constexpr int band_rows = 64;
 
-    // `image` must outlive this object and never change; the canvas's drawables are immutable.
-    explicit ImageBands(const QImage& image) : image_(image) {}
+    // `image` must never change; the canvas's drawables are immutable.
+    explicit ImageBands(const QImage& image) : image_(image), size_(image.size()) {}
+    // Bands of a picture whose rows `source` makes when they are first painted. `source` must
+    // outlive this object.
+    explicit ImageBands(const BandSource& source) : source_(&source), size_(source.size()) {}
     ~ImageBands();
     ImageBands(const ImageBands&) = delete;
     ImageBands& operator=(const ImageBands&) = delete;
@@ -41,7 +46,9 @@ private:
     const QImage& band(int index);
     void drop_outside(int first_row, int last_row);
 
-    const QImage& image_;
+    const QImage image_;  // shares the pixels of the image it was made from
+    const BandSource* source_ = nullptr;
+    const QSize size_;
     std::map<int, QImage> bands_;  // by band index
 };
 

@@ -83,6 +83,48 @@ TEST(PlatformCanvasBands, ScrolledStripPaintsAsThePictureItself) {
     }
 }
 
+// Rows made from a whole image, counting how many were asked for.
+class CountingSource : public platform::BandSource {
+public:
+    explicit CountingSource(platform::Drawable image) : image_(std::move(image)) {}
+    QSize size() const override { return image_->size(); }
+    QImage rows(int top, int bottom) const override {
+        EXPECT_TRUE(top >= 0 && top < bottom && bottom <= image_->height()) << top << "," << bottom;
+        asked += bottom - top;
+        return image_->copy(0, top, image_->width(), bottom - top);
+    }
+    mutable int asked = 0;
+
+private:
+    platform::Drawable image_;
+};
+
+// An item whose rows are made as they are painted shows what the whole image would, and asks
+// only for rows near the view.
+TEST(PlatformCanvasBands, BandedItemPaintsAsThePictureItself) {
+    const Scroll scrolls[] = {{"pixel for pixel", QTransform()},
+                              {"moved by whole pixels", QTransform::fromTranslate(3, 5)}};
+    const platform::Drawable strip = noise_strip(QImage::Format_RGB888);
+    for (const Scroll& scroll : scrolls) {
+        Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+        const auto source = std::make_shared<CountingSource>(strip);
+        const auto item = canvas.create_banded_image(2.4, 10.6, source, {});
+        EXPECT_FALSE(canvas.image(item));
+        EXPECT_EQ(canvas.bbox(item)->size(), QSizeF(strip->size()));
+        ASSERT_EQ(painted_by_canvas(canvas, scroll.transform),
+                  painted_directly(*strip, {2.4, 10.6}, scroll.transform))
+            << scroll.name;
+        // The first view shows rows 0 to 58 of the picture: the first band only.
+        EXPECT_EQ(source->asked, ImageBands::band_rows) << scroll.name;
+        for (double top = 10.6; top > -kStripRows; top -= 23) {
+            canvas.set_coords(item, {2.4, top});
+            ASSERT_EQ(painted_by_canvas(canvas, scroll.transform),
+                      painted_directly(*strip, {2.4, top}, scroll.transform))
+                << scroll.name << ", top " << top;
+        }
+    }
+}
+
 TEST(PlatformCanvasBands, PartlyExposedCanvasPaintsOnlyThatPart) {
     const platform::Drawable strip = noise_strip(QImage::Format_RGB888);
     Canvas canvas(nullptr, kWidth, kHeight, Qt::black);

@@ -47,8 +47,10 @@ protected:
             PumpView p;
             if (v->can1 != 0) {
                 p.item_xy = v->canvas->coords(v->can1);
-                p.item_width = v->canvas->image(v->can1)->width();
-                p.item_height = v->canvas->image(v->can1)->height();
+                // The item's size, with a drawable or painted from its rows.
+                const QRectF box = v->canvas->bbox(v->can1).value();
+                p.item_width = static_cast<int>(box.width());
+                p.item_height = static_cast<int>(box.height());
             }
             p.in_image_scroll = v->in_image_scroll;
             p.subwin_calls = subwin_calls;
@@ -114,6 +116,40 @@ TEST_F(SingleDisplay, TallPictureStartsAtTheEndTheViewComesFrom) {
         EXPECT_EQ(pumps[1].subwin_calls, 1);
         EXPECT_EQ(pumps_with_scroll(), 0);  // ended during the pause: no frame
         EXPECT_EQ(v->in_image_scroll, 0);
+    }
+}
+
+// A 40 x 20000 picture is hundreds of thousands of rows high in the modes that widen it: it is
+// shown from its rows, made as they are painted, at the place and size of the whole picture.
+TEST_F(SingleDisplay, VeryTallPictureIsShownFromItsRows) {
+    struct Case {
+        int mode;
+        int width, height;
+        bool banded;
+    };
+    for (const Case c :
+         {Case{size_natural, 40, 20000, false}, Case{size_halfway, 556, 278000, true},
+          Case{size_canvas_width, 1073, 536500, true}}) {
+        SCOPED_TRACE(c.mode);
+        pumps.clear();
+        v->outofimagescroll = 0;
+        v->incr = 1;
+        end_at_pump = v->pump.pumps() + 5;
+        show(40, 20000, c.mode);
+        ASSERT_NE(v->img2.whole_picture(), nullptr);  // the picture itself, never a copy
+        EXPECT_EQ(v->img2.whole_picture()->banded(), c.banded);
+        ASSERT_FALSE(pumps.empty());
+        EXPECT_EQ(pumps[0].item_width, c.width);
+        EXPECT_EQ(pumps[0].item_height, c.height);
+        EXPECT_EQ(pumps[0].item_xy, (std::vector<double>{static_cast<double>((1073 - c.width) / 2),
+                                                         -(c.height - 810.0)}));
+        const platform::BandSourcePtr rows = v->canvas->band_source(v->can1);
+        EXPECT_EQ(rows != nullptr, c.banded);
+        EXPECT_EQ(v->canvas->image(v->can1) == nullptr, c.banded);
+        if (!rows) continue;
+        const QImage last = rows->rows(c.height - 64, c.height);
+        ASSERT_EQ(last.size(), QSize(c.width, 64));
+        EXPECT_EQ(last.pixelColor(c.width / 2, 63), QColor(Qt::red));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/picture_item.h"
@@ -112,6 +113,57 @@ TEST(StripComposer, ConsecutivePicturesJoinWhereTheViewWas) {
     EXPECT_EQ(sixth.view_top, 90);
     expect_rows(sixth.image, 9, 0, 899, green);
     expect_rows(sixth.image, 9, 900, 1709, blue);
+}
+
+// The colour at (x, y) of a strip whose pictures may be banded, from that row alone.
+QColor banded_colour_at(const StripImage& strip, int x, int y) {
+    return colour_at(strip.band(y, 1).composed().value(), x, 0);
+}
+
+// How many of the strip's pictures are banded (kept as they are, not copied into it).
+long banded_pictures(const StripImage& strip) {
+    return std::count_if(strip.pictures().begin(), strip.pictures().end(),
+                         [](const PlacedPicture& p) { return p.picture.banded(); });
+}
+
+// A picture too tall to hold whole at the canvas width (a 40 x 2000 one) is joined without
+// copying it into the strip: the strip keeps the banded picture, with the same geometry and
+// the same rows.
+TEST(StripComposer, VeryTallPicturesJoinWithoutBeingCopied) {
+    imaging::init_image_library();
+    const auto tall = [](QColor colour) {
+        return solid(40, 2000, colour).resized(cw, 53650).value();  // 165 MB held whole
+    };
+    const Strip first = build(Strip{}, tall(red), down, down, true);
+    ASSERT_NE(first.image.whole_picture(), nullptr);
+    EXPECT_TRUE(first.image.whole_picture()->banded());
+    EXPECT_EQ(first.image.height(), 53650);
+
+    const Strip second = build(first, solid(cw, 1500, green), down, down);
+    EXPECT_EQ(banded_pictures(second.image), 1);
+    EXPECT_EQ(second.image.height(), 53650 + 1500);
+    EXPECT_EQ(second.join_row, 53650);
+    EXPECT_EQ(second.newest_height, 1500);
+    EXPECT_EQ(second.view_top, 53650 - ch);
+    EXPECT_EQ(banded_colour_at(second.image, 9, 53649), red);
+    EXPECT_EQ(banded_colour_at(second.image, 9, 53650), green);
+
+    // A short picture after it: only the green band is kept, and no banded picture with it.
+    const Strip third = build(second, solid(cw, 600, blue), down, down);
+    EXPECT_EQ(banded_pictures(third.image), 0);
+    EXPECT_EQ(third.image.height(), 1500 + 810);
+    expect_rows(third.image, 9, 0, 1499, green);
+    expect_rows(third.image, 9, 1605, 2204, blue);
+
+    // Up into a tall one: it goes on top of the band above the old join.
+    const Strip fourth = build(third, tall(yellow), up, down);
+    EXPECT_EQ(banded_pictures(fourth.image), 1);
+    EXPECT_EQ(fourth.image.height(), 53650 + 1500);
+    EXPECT_EQ(fourth.join_row, 53650);
+    EXPECT_EQ(fourth.view_top, 53650);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 0), yellow);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 53649), yellow);
+    EXPECT_EQ(banded_colour_at(fourth.image, 1000, 53650), green);
 }
 
 TEST(StripComposer, NewStripStartsAtTheEndTheViewComesFrom) {
@@ -306,21 +358,27 @@ QImage rendered(platform::Canvas& canvas) {
 
 // The strip painted from its pictures' own pixels shows what the one composed image of them
 // shows, at every place a scroll takes the view: down and up by the step and by wheel notches,
-// on the strips of a walk through pictures wider, narrower, shorter and taller than the canvas.
+// on the strips of a walk through pictures wider, narrower, shorter and taller than the canvas,
+// and through pictures too large to hold whole, painted from their rows alone or as a part.
 TEST_F(StripComposerViewer, PlacedPicturesShowWhatTheComposedStripShows) {
+    imaging::init_image_library();
     struct Build {
         const char* what;
         int width, height;
         int incr, previous_incr;
         bool new_strip;
+        bool banded = false;  // resized from a small picture, too large to hold whole
     };
     const Build builds[] = {
         {"narrow and short, a new strip", 300, 500, down, down, true},
         {"wider than the canvas", cw + 90, 1300, down, down, false},
         {"canvas wide, tall", cw, 2100, down, down, false},
-        {"turned up, short", 700, 400, up, down, false},
+        {"banded, a new strip", cw, 21000, down, down, true, true},
+        {"turned up, short, below the banded one", 700, 400, up, down, false},
         {"going on up", 900, 1000, up, up, false},
         {"turned down", cw, 810, down, up, false},
+        {"banded, wider than the canvas", cw + 90, 20000, down, down, false, true},
+        {"turned up from the banded one", cw, 900, up, down, false},
     };
     const double wheel_notch = 0.04 * ch;  // the wheel's step unit, fractional
     const double steps[] = {-1, -3, -2.5 * wheel_notch, 1, 3, 5 * wheel_notch};
@@ -328,17 +386,24 @@ TEST_F(StripComposerViewer, PlacedPicturesShowWhatTheComposedStripShows) {
     strip.image = noise(cw, 900, 1);
     quint32 seed = 2;
     for (const Build& b : builds) {
-        strip =
-            build(strip, noise(b.width, b.height, seed++), b.incr, b.previous_incr, b.new_strip);
+        const imaging::Picture picture =
+            b.banded ? noise(40, 400, seed++).resized(b.width, b.height).value()
+                     : noise(b.width, b.height, seed++);
+        ASSERT_EQ(picture.banded(), b.banded) << b.what;
+        strip = build(strip, picture, b.incr, b.previous_incr, b.new_strip);
         const StripImage listed = strip.image;
+        // The pixels held whole, also where the strip is one banded picture.
         const imaging::Picture composed = listed.composed().value();
-        ASSERT_NE(listed.whole_picture(), &composed);
+        const imaging::Picture held =
+            composed.banded() ? composed.rows(0, composed.height()).value() : composed;
+        ASSERT_FALSE(held.banded()) << b.what;
+        ASSERT_NE(listed.whole_picture(), &held);
         for (const double step : steps) {
             for (int frame = 0; frame < 40; frame += 13) {
                 const double top = strip.view_top - step * frame;
                 show_picture_item(*v, listed, 0, -top);
                 const QImage from_pictures = rendered(*v->canvas);
-                show_picture_item(*v, composed, 0, -top);
+                show_picture_item(*v, held, 0, -top);
                 ASSERT_EQ(from_pictures, rendered(*v->canvas))
                     << b.what << ", step " << step << ", frame " << frame;
             }
