@@ -235,10 +235,7 @@ std::optional<Picture> BandAccess::resize(const Picture& source, int width, int 
         banding.resize = std::make_shared<BandedResize>(source, width, height);
     } catch (const vips::VError& error) {
         take_library_error();
-        fail(why, QStringLiteral("resize to %1 x %2 failed: %3")
-                      .arg(width)
-                      .arg(height)
-                      .arg(QString::fromUtf8(error.what()).trimmed()));
+        fail(why, resize_failed(width, height, error.what()));
         return std::nullopt;
     }
     return make(width, height, std::move(banding));

@@ -22,4 +22,11 @@ QString too_large(std::int64_t width, std::int64_t height) {
         .arg(max_picture_pixels);
 }
 
+QString resize_failed(int width, int height, const char* library_error) {
+    return QStringLiteral("resize to %1 x %2 failed: %3")
+        .arg(width)
+        .arg(height)
+        .arg(QString::fromUtf8(library_error).trimmed());
+}
+
 }  // namespace imaging

@@ -66,10 +66,7 @@ std::optional<Picture> Picture::resize_now(int width, int height, QString* why) 
         return picture_from_vips(resize_pipeline(*this, width, height));
     } catch (const vips::VError& error) {
         take_library_error();
-        fail(why, QStringLiteral("resize to %1 x %2 failed: %3")
-                      .arg(width)
-                      .arg(height)
-                      .arg(QString::fromUtf8(error.what()).trimmed()));
+        fail(why, resize_failed(width, height, error.what()));
     }
     return std::nullopt;
 }
