@@ -62,6 +62,7 @@ void readfile_list(benchmark::State& state) {
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, ProcessControl{});
     v.cwd = settings.path();
+    v.verticalfolder = settings.filePath(QString::fromUtf8(folder_file_name));
     v.filepath = folder;
     for (auto _ : state) {
         v.setprevfolder = 1;
@@ -84,6 +85,7 @@ void readfile_after_start_listing(benchmark::State& state) {
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, ProcessControl{});
     v.cwd = settings.path();
+    v.verticalfolder = settings.filePath(QString::fromUtf8(folder_file_name));
     for (auto _ : state) {
         state.PauseTiming();
         v.setprevfolder = 1;
