@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <future>
 
 namespace imaging {
 
@@ -75,11 +76,19 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
 }
 
 // The one rule for damage: a file whose decoder reports damage, or whose structure shows damage
-// that the decoder read past (damage_checks.h), is refused like a file that is no picture.
-bool undamaged(const std::string& loader, const QByteArray& file_name, const vips::VImage& header,
-               QString* why) {
+// that the decoder read past (damage_checks.h), is refused like a file that is no picture. The
+// check reads the file once more on its own, so it runs beside the decode: on two cores it adds
+// no time to an open (a 24-megapixel PNG takes it about half a second).
+std::future<QString> check_damage(const std::string& loader, const QByteArray& file_name,
+                                  const vips::VImage& header) {
     const bool progressive = header.get_typeof("interlaced") != 0;
-    const QString damage = damage_after_decode(loader, file_name, progressive);
+    return std::async(std::launch::async, [loader, file_name, progressive] {
+        return damage_after_decode(loader, file_name, progressive);
+    });
+}
+
+bool undamaged(std::future<QString>& check, QString* why) {
+    const QString damage = check.get();
     return damage.isEmpty() || fail(why, damage);
 }
 
@@ -206,9 +215,10 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             return std::nullopt;
         }
         const int orientation = exif_orientation(image);
+        std::future<QString> damage = check_damage(loader, file_name, image);
         if (!view) {
             Picture picture = decode(image, orientation);
-            if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+            if (!undamaged(damage, why)) return std::nullopt;
             return picture;
         }
         // The view sees the upright picture only; the loader decodes the stored one.
@@ -219,7 +229,7 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
             reduced_load(loader, file_name, image, upright_size(view->needed(stored), orientation));
         const Picture pixels =
             pixels_for_view(reduced ? *reduced : image, view->covering(), orientation);
-        if (!undamaged(loader, file_name, image, why)) return std::nullopt;
+        if (!undamaged(damage, why)) return std::nullopt;
         std::optional<Picture> made = view->make(stored, pixels, *identity, why);
         return unless_changed(std::move(made), path, *identity, why);
     } catch (const vips::VError& error) {
