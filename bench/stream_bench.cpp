@@ -10,10 +10,11 @@
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
 // wait is spun; --ahead 0 turns off preparing the next picture ahead;
 // --panel 0 hides the control panel that start-up shows over the stream; --fast 1 scrolls in
-// the fast mode of the v key; --views-log writes a line per view (position, join gap, latest
-// frame, resident memory) to FILE; --start N starts at picture N of the folder, as after a quit
-// there. --resizes N drags the window's corner N times during the run (bursts of size changes)
-// and prints how soon after the last change of each the picture and the panel come back.
+// the fast mode of the v key; --views-log writes a line per view (position, join gap, lateness
+// of the join's frame, latest frame, resident memory) to FILE; --start N starts at picture N
+// of the folder, as after a quit there. --resizes N drags the window's corner N times during
+// the run (bursts of size changes) and prints how soon after the last change of each the
+// picture and the panel come back.
 // --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.

@@ -65,7 +65,10 @@ void StreamRecorder::frame(double slot, double now) {
     View* view = views_.empty() ? nullptr : &views_.back();
     // The first frame of a view ends its join; the first view of the run has no scroll before
     // it, so it is no join.
-    if (view && !view->worst_late && last_frame_) view->join_gap = now - *last_frame_;
+    if (view && !view->worst_late && last_frame_) {
+        view->join_gap = now - *last_frame_;
+        view->join_late = late;
+    }
     if (view) view->worst_late = std::max(view->worst_late.value_or(late), late);
     if (last_frame_) {
         const double gap = now - *last_frame_;
@@ -77,7 +80,7 @@ void StreamRecorder::frame(double slot, double now) {
 }
 
 void StreamRecorder::view_opened(double rss_mb, int position) {
-    views_.push_back({position, rss_mb, std::nullopt, std::nullopt});
+    views_.push_back({position, rss_mb, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void StreamRecorder::write_views(std::FILE* out) const {
@@ -87,10 +90,10 @@ void StreamRecorder::write_views(std::FILE* out) const {
         std::snprintf(text, sizeof text, "%.2f", *seconds * ms_per_second);
         return std::string(text);
     };
-    std::fprintf(out, "position join_gap_ms worst_late_ms rss_mb\n");
+    std::fprintf(out, "position join_gap_ms join_late_ms worst_late_ms rss_mb\n");
     for (const View& view : views_)
-        std::fprintf(out, "%d %s %s %.0f\n", view.position, ms(view.join_gap).c_str(),
-                     ms(view.worst_late).c_str(), view.rss_mb);
+        std::fprintf(out, "%d %s %s %s %.0f\n", view.position, ms(view.join_gap).c_str(),
+                     ms(view.join_late).c_str(), ms(view.worst_late).c_str(), view.rss_mb);
 }
 
 StreamFigures StreamRecorder::figures() const {

@@ -62,7 +62,10 @@ public:
     void splash_ended(double now) { splash_end_ = now; }
     StreamFigures figures() const;
     // One line per view: its position in the folder, the join gap before its first frame in
-    // ms (- for none), the latest of its frames past their slots in ms, and the resident memory.
+    // ms (- for none), how late that first frame left its wait in ms (- for none), the latest
+    // of its frames past their slots in ms, and the resident memory. A long join whose first
+    // frame was about on time spent its gap building the view (the schedule then starts afresh
+    // at that frame); one whose first frame was late by the excess waited for its wake-up.
     void write_views(std::FILE* out) const;
 
 private:
@@ -76,6 +79,7 @@ private:
         int position;
         double rss_mb;
         std::optional<double> join_gap;    // seconds from the previous scroll's last frame
+        std::optional<double> join_late;   // seconds, the first frame past its slot
         std::optional<double> worst_late;  // seconds, the latest of its frames past its slot
     };
     std::vector<View> views_;
