@@ -23,8 +23,10 @@ constexpr int kCanvasHeight = 810;  // on the 1920 x 1080 screen of tests/e2e/ru
 constexpr int kProbeX = 700;        // right of the panel, left of the sub-window
 constexpr int kTolerance = 40;
 constexpr int kPictureWidth = 1248;
-constexpr int kPictureHeight = 400;
-constexpr double kPictureShareMin = 0.2;  // of the probe column: a picture fills 400 of 810 rows
+// Taller than the canvas, so that a picture alone can fill more than half of the view: in SEQ mode
+// the next picture follows right below, and the one that fills the view is the one shown.
+constexpr int kPictureHeight = 1000;
+constexpr double kPictureShareMin = 0.5;  // of the probe column: one picture at a time can have it
 constexpr int kMakeCorpusTimeoutMs = 60000;
 constexpr int kFirstPictureTimeoutMs = 8000;  // the splash lasts 1.5 s
 constexpr int kStepTimeoutMs = 4000;          // from Down to the next picture on the screen
