@@ -206,11 +206,14 @@ QString jpeg_damage(const QByteArray& file_name) {
 
 }  // namespace
 
+bool damage_check_reads_file(const std::string& loader, bool progressive) {
+    return loader == "pngload" || (loader == "jpegload" && progressive);
+}
+
 QString damage_after_decode(const std::string& loader, const QByteArray& file_name,
                             bool progressive) {
-    if (loader == "pngload") return png_damage(file_name);
-    if (loader == "jpegload" && progressive) return jpeg_damage(file_name);
-    return {};
+    if (!damage_check_reads_file(loader, progressive)) return {};
+    return loader == "pngload" ? png_damage(file_name) : jpeg_damage(file_name);
 }
 
 }  // namespace imaging

@@ -14,6 +14,10 @@ namespace imaging {
 // The reason the file `file_name` (as the system spells it) opened by `loader` counts as
 // damaged, or an empty text when nothing is wrong with it. `progressive` says whether the loader
 // reported several scans (only those JPEGs are checked).
+// Whether damage_after_decode reads the file at all for this loader (PNG, progressive JPEG);
+// for every other file it answers at once that nothing is wrong.
+bool damage_check_reads_file(const std::string& loader, bool progressive);
+
 QString damage_after_decode(const std::string& loader, const QByteArray& file_name,
                             bool progressive);
 

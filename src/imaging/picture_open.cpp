@@ -82,7 +82,10 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
 std::future<QString> check_damage(const std::string& loader, const QByteArray& file_name,
                                   const vips::VImage& header) {
     const bool progressive = header.get_typeof("interlaced") != 0;
-    return std::async(std::launch::async, [loader, file_name, progressive] {
+    // A thread only for a check that reads the file; the others answer at once when asked.
+    const std::launch how =
+        damage_check_reads_file(loader, progressive) ? std::launch::async : std::launch::deferred;
+    return std::async(how, [loader, file_name, progressive] {
         return damage_after_decode(loader, file_name, progressive);
     });
 }
