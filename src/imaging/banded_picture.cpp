@@ -15,7 +15,6 @@
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/pixel_access.h"
-#include "imaging/resize_pipeline.h"
 #include "imaging/vips_pixels.h"
 
 namespace imaging {
@@ -67,8 +66,9 @@ public:
         : source_(std::move(source)),
           width_(width),
           height_(height),
-          // Built once: every chunk is a crop of it.
-          pipeline_(resize_pipeline(source_, width_, height_)) {
+          // Built once: every chunk is a crop of it, which computes only the rows it covers (the
+          // pipeline reads the source's pixels, which source_ keeps alive and unchanged).
+          pipeline_(lanczos_resized(vips_view(source_), width_, height_)) {
         // A view starts at one end or the other: those rows are made ahead from the start, so
         // that the first frames of a scroll need not make them.
         const int last = chunk_of(height_ - 1);

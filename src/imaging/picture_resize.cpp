@@ -3,7 +3,6 @@
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
-#include "imaging/resize_pipeline.h"
 #include "imaging/vips_pixels.h"
 
 #include <algorithm>
@@ -42,10 +41,6 @@ vips::VImage lanczos_resized(const vips::VImage& image, int width, int height) {
     return result;
 }
 
-vips::VImage resize_pipeline(const Picture& picture, int width, int height) {
-    return lanczos_resized(vips_view(picture), width, height);
-}
-
 std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
     if (empty()) {
         return black(width, height);
@@ -63,7 +58,7 @@ std::optional<Picture> Picture::resize_now(int width, int height, QString* why) 
         return std::nullopt;
     }
     try {
-        return picture_from_vips(resize_pipeline(*this, width, height));
+        return picture_from_vips(lanczos_resized(vips_view(*this), width, height));
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, resize_failed(width, height, error.what()));
