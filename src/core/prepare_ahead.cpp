@@ -64,7 +64,8 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
 PrepareAhead::PrepareAhead(platform::Clock& clock)
     : clock_(clock),
       worker_([this] { run(Role::worker); }),
-      helper_([this] { run(Role::helper); }) {}
+      helper_([this] { run(Role::helper); }),
+      second_([this] { run(Role::second); }) {}
 
 PrepareAhead::~PrepareAhead() {
     {
@@ -75,6 +76,7 @@ PrepareAhead::~PrepareAhead() {
     changed_.notify_all();
     worker_.join();
     helper_.join();
+    second_.join();
 }
 
 namespace {
@@ -88,12 +90,29 @@ bool contains(const std::vector<PrepareRequest>& list, const PrepareRequest& r) 
 void PrepareAhead::request(const PrepareRequest& r) { request(std::vector<PrepareRequest>{r}); }
 
 void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
+    ask(in_order, false, false);
+}
+
+void PrepareAhead::request_at_start(const std::vector<PrepareRequest>& in_order) {
+    std::int64_t pixels = 0;
+    for (const PrepareRequest& r : in_order) {
+        const std::optional<QSize> size = imaging::Picture::stored_size(r.path);
+        // A file without a readable header fails to open quickly, whatever its neighbour does.
+        if (size) pixels += static_cast<std::int64_t>(size->width()) * size->height();
+    }
+    ask(in_order, true, pixels <= side_by_side_most_pixels);
+}
+
+void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_start,
+                       bool side_by_side) {
     {
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
         asked_.assign(in_order.begin(), in_order.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                                in_order.size(), max_prepared)));
         pending_.clear();
+        at_start_ = at_start;
+        side_by_side_ = side_by_side;
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
             if (contains(running_, r) || contains(finished_, r) || contains(pending_, r)) continue;
@@ -209,9 +228,25 @@ std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
 
 bool PrepareAhead::can_start(Role role) const {
     if (pending_.empty()) return false;
-    if (role == Role::worker) return true;
+    const bool waited_for = urgent_ && pending_.front() == *urgent_;
+    switch (role) {
+    case Role::worker:
+        return true;
     // The helper takes only what a pass waits for, and only while the worker is busy.
-    return urgent_ && pending_.front() == *urgent_ && !running_.empty();
+    case Role::helper:
+        return waited_for && !running_.empty();
+    case Role::second:
+        return side_by_side_ && !waited_for && !running_.empty();
+    }
+    return false;
+}
+
+// A request comes with the join of a new view: the worker keeps off the memory and the cores
+// until that view scrolls. What a pass waits for starts at once, and so does the start's.
+bool PrepareAhead::waits_for_start_delay() const {
+    return !stopping_ && !pending_.empty() && !at_start_ &&
+           !(urgent_ && pending_.front() == *urgent_) &&
+           clock_.now() < pending_since_ + start_delay_seconds;
 }
 
 void PrepareAhead::run(Role role) {
@@ -219,19 +254,15 @@ void PrepareAhead::run(Role role) {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || can_start(role); });
-        // A request comes with the join of a new view: the worker keeps off the memory and the
-        // cores until that view scrolls. What a pass waits for starts at once.
-        const auto waits_for_delay = [&] {
-            return !stopping_ && !pending_.empty() && !(urgent_ && pending_.front() == *urgent_) &&
-                   clock_.now() < pending_since_ + start_delay_seconds;
-        };
-        while (waits_for_delay())
+        while (waits_for_start_delay())
             clock_.wait_on(changed_, lock, pending_since_ + start_delay_seconds);
         if (stopping_) return;
         if (!can_start(role)) continue;  // taken by the other thread, or dropped meanwhile
         const PrepareRequest r = pending_.front();
         pending_.erase(pending_.begin());
         running_.push_back(r);
+        // The worker busy now lets the second start the next of the start's pictures.
+        if (side_by_side_) changed_.notify_all();
         const bool ahead = !(urgent_ && *urgent_ == r);
         // What is no longer asked for goes before the next picture is opened.
         std::vector<Done> dropped = drop_unasked();

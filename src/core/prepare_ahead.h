@@ -13,6 +13,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,14 @@ public:
     // max_prepared): they are prepared in this order and kept until taken or asked no more.
     void request(const std::vector<PrepareRequest>& in_order);
     static constexpr std::size_t max_prepared = 2;
+    // The same for the pictures that start-up shows first, asked for while the splash shows and
+    // nothing scrolls: they start at once, without the start delay, and side by side on threads
+    // of their own (a first picture shorter than the view leaves its neighbour hardly more time
+    // than itself) when their headers give at most side_by_side_most_pixels together; larger
+    // pictures would hold the working memory of two preparations at once, and are prepared one
+    // after the other. The next request() is an ordinary one again.
+    void request_at_start(const std::vector<PrepareRequest>& in_order);
+    static constexpr std::int64_t side_by_side_most_pixels = 50'000'000;  // two 24 MP photos
     // The pass needs `request` now: unless it is prepared or under way, it is started at once,
     // before anything else pending and without the start delay, and on a thread of its own
     // when the worker is busy with something else, so that it never waits behind a
@@ -102,9 +111,12 @@ private:
         imaging::Picture picture;
         bool ahead = true;  // started before a pass asked for it
     };
-    // The worker prepares whatever is pending; the helper only what a pass waits for.
-    enum class Role { worker, helper };
+    // The worker prepares whatever is pending; the helper only what a pass waits for; the
+    // second only the start's pictures, beside the worker.
+    enum class Role { worker, helper, second };
     bool can_start(Role role) const;
+    bool waits_for_start_delay() const;
+    void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);
     void run(Role role);
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
@@ -115,6 +127,8 @@ private:
     std::vector<PrepareRequest> asked_;    // the newest requests, in order
     std::vector<PrepareRequest> pending_;  // those of them not started yet, in order
     double pending_since_ = 0;             // clock seconds
+    bool at_start_ = false;                // what is pending was asked for by request_at_start
+    bool side_by_side_ = false;            // and may be prepared side by side
     std::vector<PrepareRequest> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
@@ -124,4 +138,5 @@ private:
     int taken_ = 0;
     std::thread worker_;
     std::thread helper_;
+    std::thread second_;
 };

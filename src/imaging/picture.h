@@ -57,6 +57,10 @@ public:
     // The path is a file name text in the sense of platform/file_names.h, so a name that is no
     // UTF-8 opens too.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
+    // The width and height the file's header gives, as stored (before any turn that its
+    // orientation asks for), without decoding a pixel; nothing for a file that open() refuses
+    // by its name, size or header. A file it gives a size for may still fail to open.
+    static std::optional<QSize> stored_size(const QString& path);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
     // from the stored width and height (of the upright picture, as everywhere below). The picture keeps its stored size and those resizes

@@ -15,6 +15,7 @@
 #include "platform/file_names.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -291,6 +292,31 @@ QSize largest(const std::vector<QSize>& sizes) {
 }
 
 }  // namespace
+
+std::optional<QSize> Picture::stored_size(const QString& path) {
+    QFile file;
+    if (!platform::open_file_for_reading(file, path) || file.size() == 0 ||
+        file.size() > max_picture_file_bytes)
+        return std::nullopt;
+    std::optional<QSize> size;
+    if (is_bmp(file)) {
+        file.seek(0);
+        const QSize header = QImageReader(&file, "bmp").size();
+        if (header.isValid()) size = header;
+    } else if (image_library_ready()) {
+        const QByteArray file_name = platform::encode_file_name(path);
+        const std::string loader = allowed_loader_for(file_name.constData());
+        if (loader.empty()) return std::nullopt;
+        try {
+            const vips::VImage header = load(loader, file_name);
+            size = QSize(header.width(), header.height());
+        } catch (const vips::VError&) {
+            take_library_error();
+        }
+    }
+    if (!size || over_limit(size->width(), size->height())) return std::nullopt;
+    return size;
+}
 
 std::optional<Picture> Picture::open(const QString& path, QString* why) {
     return open_for_sizes(path, nullptr, nullptr, why);

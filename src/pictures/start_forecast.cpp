@@ -69,5 +69,5 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
 void prepare_first_pictures(Viewer& v) {
     list_start_folder_ahead(v);
     const std::vector<PrepareRequest> requests = forecast_first_pictures(v);
-    if (!requests.empty()) v.prepare_ahead.request(requests);
+    if (!requests.empty()) v.prepare_ahead.request_at_start(requests);
 }

@@ -21,5 +21,6 @@ struct Viewer;
 std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v);
 
 // Lists the start folder ahead (list_start_folder_ahead) and asks the worker to prepare the
-// forecast pictures; asks nothing without a forecast.
+// forecast pictures at once, side by side (PrepareAhead::request_at_start); asks nothing without
+// a forecast.
 void prepare_first_pictures(Viewer& v);

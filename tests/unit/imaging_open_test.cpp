@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -74,18 +75,6 @@ Picture gradient_picture() {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x / block_pixels * 60, y / block_pixels * 80, 90));
     return Picture::from_qimage(image);
-}
-
-// A real PNG whose header claims another size; its IHDR checksum is made valid again.
-QByteArray png_claiming(const QByteArray& png, std::uint32_t width, std::uint32_t height) {
-    constexpr int ihdr_type_offset = 12;
-    constexpr int ihdr_crc_offset = 29;
-    QByteArray patched = png;
-    qToBigEndian(width, patched.data() + 16);
-    qToBigEndian(height, patched.data() + 20);
-    qToBigEndian(png_crc32(patched.constData() + ihdr_type_offset, 17),
-                 patched.data() + ihdr_crc_offset);
-    return patched;
 }
 
 TEST_F(ImagingFiles, SavedPicturesReadBack) {
@@ -388,6 +377,31 @@ TEST_F(ImagingFiles, PictureJustUnderTheLimitPassesTheHeaderCheck) {
     EXPECT_FALSE(
         Picture::open(write("over.png", png_claiming(png, 10000, 10001)), &why).has_value());
     EXPECT_TRUE(why.contains("limit")) << why.toStdString();
+}
+
+TEST_F(ImagingFiles, StoredSizeComesFromTheHeaderAlone) {
+    QImage small(8, 6, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const QByteArray png = encoded(small, "PNG");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QSize> size;
+    };
+    const Case cases[] = {
+        {"small.png", png, QSize(8, 6)},
+        {"small.bmp", encoded(small, "BMP"), QSize(8, 6)},
+        // No pixel is read: a body that fails to decode still has the size its header claims.
+        {"at.png", png_claiming(png, 10000, 10000), QSize(10000, 10000)},
+        {"over.png", png_claiming(png, 10000, 10001), std::nullopt},
+        {"text.png", "just some words, no picture\n", std::nullopt},
+        {"empty.png", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Picture::stored_size(write(c.name, c.bytes)), c.size);
+    }
+    EXPECT_EQ(Picture::stored_size(path("missing.png")), std::nullopt);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // record the same fields and show the same pictures as when every pass opens its own picture.
 #include "core/prepare_ahead.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -290,6 +294,59 @@ TEST_F(PrepareAheadWorker, StartsOnlyOnceItsClockHasPassedTheStartDelay) {
     worker.request(asked);
     let_worker_finish();
     EXPECT_TRUE(worker.take(asked).has_value());
+}
+
+// How many preparations run at once: each waits (a while, real time) for another to start.
+struct Overlap {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    int most = 0;
+    void prepare() {
+        std::unique_lock lock(mutex);
+        running += 1;
+        most = std::max(most, running);
+        changed.notify_all();
+        changed.wait_for(lock, real_time_past_the_delay, [&] { return running > 1; });
+        running -= 1;
+    }
+};
+
+TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
+    const QString second = dir.filePath("b.jpg");
+    ASSERT_TRUE(gradient(1200, 1600, 90).save(second));
+    // A header that claims 8000 x 7000 (56 megapixels): the pair is over the budget for side by
+    // side, and the file fails to open at once.
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "PNG"));
+    const QString large = dir.filePath("large.png");
+    QFile large_file(large);
+    ASSERT_TRUE(large_file.open(QIODevice::WriteOnly));
+    large_file.write(png_claiming(png, 8000, 7000));
+    large_file.close();
+
+    struct Case {
+        QString first, second;
+        int most_at_once;
+        bool prepared;
+    };
+    const Case cases[] = {{file, second, 2, true}, {file, large, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second.toStdString());
+        Overlap overlap;
+        worker.before_preparing = [&](const PrepareRequest&) { overlap.prepare(); };
+        const PrepareRequest a{c.first, 208, 180, 3};
+        const PrepareRequest b{c.second, 208, 180, 3};
+        worker.request_at_start({a, b});
+        // The clock stands still: nothing waits for the start delay.
+        worker.wait_idle();
+        EXPECT_EQ(overlap.most, c.most_at_once);
+        EXPECT_TRUE(worker.take(a).has_value());
+        EXPECT_EQ(worker.take(b).has_value(), c.prepared);
+    }
 }
 
 TEST_F(PrepareAheadWorker, UnreadableFileIsNotPrepared) {

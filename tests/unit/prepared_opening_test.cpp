@@ -31,6 +31,10 @@ protected:
         write("vertical_folder.txt", path("pics").toUtf8());
         screen.size = {320, 240};
         startup(*v);
+        // Start-up has its first pictures prepared at once; each test's pass has its own
+        // prepared anew.
+        v->prepare_ahead.set_enabled(false);
+        v->prepare_ahead.set_enabled(true);
         v->count1 = 0;
         v->renzokumode = 1;
         v->pump.before_pump = [this](long) {

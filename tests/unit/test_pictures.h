@@ -1,6 +1,8 @@
 #pragma once
 // Pictures made for tests and how far two pictures differ.
+#include <QByteArray>
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,4 +41,16 @@ inline std::uint32_t png_crc32(const char* data, int length) {
         for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
     }
     return ~crc;
+}
+
+// A real PNG whose header claims another size; its IHDR checksum is made valid again.
+inline QByteArray png_claiming(const QByteArray& png, std::uint32_t width, std::uint32_t height) {
+    constexpr int ihdr_type_offset = 12;
+    constexpr int ihdr_crc_offset = 29;
+    QByteArray patched = png;
+    qToBigEndian(width, patched.data() + 16);
+    qToBigEndian(height, patched.data() + 20);
+    qToBigEndian(png_crc32(patched.constData() + ihdr_type_offset, 17),
+                 patched.data() + ihdr_crc_offset);
+    return patched;
 }
