@@ -68,7 +68,7 @@ public:
           height_(height),
           // Built once: every chunk is a crop of it, which computes only the rows it covers (the
           // pipeline reads the source's pixels, which source_ keeps alive and unchanged).
-          pipeline_(lanczos_resized(vips_view(source_), width_, height_)) {
+          pipeline_(vips_view(source_), width_, height_) {
         // A view starts at one end or the other: those rows are made ahead from the start, so
         // that the first frames of a scroll need not make them.
         const int last = chunk_of(height_ - 1);
@@ -187,7 +187,8 @@ private:
         const int top = chunk * chunk_rows;
         const int rows = std::min(chunk_rows, height_ - top);
         try {
-            vips::VImage part = pipeline_.crop(0, top, width_, rows).copy();
+            // Dropped before the pipeline, which drops its last reference.
+            vips::VImage part = pipeline_.image().crop(0, top, width_, rows).copy();
             // One thread: the library's workers would crowd out the frames on a machine with
             // few cores, and a chunk ahead has time.
             part.set(VIPS_META_CONCURRENCY, chunk_workers);
@@ -211,7 +212,7 @@ private:
     const Picture source_;
     const int width_;
     const int height_;
-    const vips::VImage pipeline_;  // on the pixels of source_
+    const ResizePipeline pipeline_;  // on the pixels of source_
     // Copies of the picture are painted and cut on several threads, and chunks made ahead.
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -4,7 +4,6 @@
 #include "imaging/image_library.h"
 
 #include <malloc.h>
-#include <vips/vector.h>
 
 #include "imaging/library_messages.h"
 #include "imaging/picture.h"
@@ -75,11 +74,12 @@ void start_library() {
     // The operation cache keys loads by file name and memory images by address: a file
     // replaced on disk, or new pixels in reused memory, would come back as the old pixels.
     vips_cache_set_max(0);
-    // Resizes compile vector code at run time, and the code allocator of the system's vector
-    // library (liborc 0.4.33) hands one block of code memory to two threads that compile at
-    // once: the worker and the display thread resizing together corrupted the heap. The
-    // library's plain code paths resize as well; a preparation takes a fifth to a third longer.
-    vips_vector_set_enabled(FALSE);
+    // The library's run-time vector code stays on: without it a preparation takes a fifth to a
+    // third longer. The system's vector library (liborc 0.4.33) edits its list of code memory
+    // without a lock when code is compiled and when it is freed, and the worker and the display
+    // thread resizing together once corrupted the heap that way; every resize builds and drops
+    // its pipeline under one lock (ResizePipeline), the only place where we make the library
+    // compile or free such code.
     vips_block_untrusted_set(TRUE);
     vips_operation_block_set(all_loaders_class, TRUE);
     for (const char* family : allowed_loader_families) {

@@ -146,7 +146,8 @@ bool streams_to(const vips::VImage& decode, QSize size) {
 // The same pixels as decode() followed by resized() to `size` (both of the stored picture), upright
 // as `orientation` says.
 Picture streamed_resize(const vips::VImage& image, QSize size, int orientation) {
-    vips::VImage resized = lanczos_resized(to_rgb8(image), size.width(), size.height()).copy();
+    const ResizePipeline pipeline(to_rgb8(image), size.width(), size.height());
+    vips::VImage resized = pipeline.image().copy();
     // One worker for the reason decode() gives: the loader's errors must not be lost.
     resized.set(VIPS_META_CONCURRENCY, decode_workers);
     // Turned once resized, as decode() turns once decoded.

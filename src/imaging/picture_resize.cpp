@@ -6,6 +6,7 @@
 #include "imaging/vips_pixels.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace imaging {
 
@@ -24,9 +25,20 @@ vips::VImage exact_size(vips::VImage image, int width, int height) {
     return image;
 }
 
+// Held while the library compiles or frees run-time vector code, which our resizes alone make
+// it do (the other operations we run have no vector paths in libvips 8.14). A plain mutex: the
+// regions it guards call only into the library, which calls back none of our code that locks.
+std::mutex& vector_code_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
-vips::VImage lanczos_resized(const vips::VImage& image, int width, int height) {
+ResizePipeline::ResizePipeline(const vips::VImage& image, int width, int height) {
+    // Everything the build makes and drops on the way (a failed build included) goes under the
+    // lock too; only image_ leaves it.
+    const std::lock_guard lock(vector_code_lock());
     // libvips 8.14 applies the kernel when shrinking; enlarging goes through its bicubic
     // interpolator whatever the kernel.
     const vips::VImage scaled =
@@ -38,7 +50,12 @@ vips::VImage lanczos_resized(const vips::VImage& image, int width, int height) {
     if (result.format() != VIPS_FORMAT_UCHAR) {
         result = result.cast(VIPS_FORMAT_UCHAR);
     }
-    return result;
+    image_ = result;
+}
+
+ResizePipeline::~ResizePipeline() {
+    const std::lock_guard lock(vector_code_lock());
+    image_ = vips::VImage();
 }
 
 std::optional<Picture> Picture::resize_now(int width, int height, QString* why) const {
@@ -58,7 +75,8 @@ std::optional<Picture> Picture::resize_now(int width, int height, QString* why) 
         return std::nullopt;
     }
     try {
-        return picture_from_vips(lanczos_resized(vips_view(*this), width, height));
+        const ResizePipeline pipeline(vips_view(*this), width, height);
+        return picture_from_vips(pipeline.image());
     } catch (const vips::VError& error) {
         take_library_error();
         fail(why, resize_failed(width, height, error.what()));

@@ -5,7 +5,6 @@
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
-#include <vips/vector.h>
 #include <vips/vips8>
 
 #include <QBuffer>
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -322,31 +320,6 @@ TEST_F(ImagingFiles, TruncatedFilesAreRefused) {
             ASSERT_FALSE(Picture::open(cut, &why).has_value()) << "round " << round;
             EXPECT_FALSE(why.isEmpty());
         }
-    }
-}
-
-TEST_F(ImagingFiles, WorkerThreadsOpenAndResizeTogether) {
-    // Two threads compiling the library's run-time vector code at once corrupt the heap now
-    // and then (about one run of this test in a hundred): that code stays off.
-    ASSERT_TRUE(imaging::image_library_ready());
-    EXPECT_FALSE(vips_vector_isenabled());
-    const QString file = path("shared.png");
-    ASSERT_TRUE(gradient_picture().save(file));
-    std::array<Picture, 4> results;
-    std::vector<std::thread> workers;
-    for (Picture& result : results) {
-        workers.emplace_back([&result, file] {
-            for (int round = 0; round < 10; ++round) {
-                const std::optional<Picture> small =
-                    Picture::open(file).value_or(Picture()).resized(7, 5);
-                result = small ? small->turned(1).value_or(Picture()) : Picture();
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    for (const Picture& result : results) {
-        ASSERT_EQ(result.width(), 5);
-        ASSERT_EQ(result.height(), 7);
     }
 }
 

@@ -257,7 +257,10 @@ TEST_F(ReducedOpen, ViewFindsThePictureTurnedAndCutAtItsSizes) {
         {"turned-cut.jpg", {3, QRect(100, 300, 600, 500), {{50, 80}}, {{120, 100}}}, 12},
         {"cut.webp", {0, QRect(800, 0, 800, 1000), {{160, 100}}, {{80, 100}}}, 12},
         {"half-turned-cut.png", {2, QRect(10, 20, 300, 200), {{160, 100}}, {{150, 100}}}, 0},
-        {"turned-cut.bmp", {1, QRect(0, 0, 1000, 800), {{100, 160}}, {{125, 100}}}, 0},
+        // A quarter turn swaps rows and columns between the view, which resizes before it
+        // turns, and the plain path: the library's vector code shrinks rows with coefficients of
+        // 6 fraction bits where its columns get 12, which moves a value by at most 1.
+        {"turned-cut.bmp", {1, QRect(0, 0, 1000, 800), {{100, 160}}, {{125, 100}}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
