@@ -141,11 +141,6 @@ void PrepareAhead::prepare_now(const PrepareRequest& r) {
     changed_.notify_all();
 }
 
-bool PrepareAhead::under_way(const PrepareRequest& r) const {
-    std::lock_guard lock(mutex_);
-    return contains(pending_, r) || contains(running_, r);
-}
-
 bool PrepareAhead::wait_until_done(const PrepareRequest& r, double deadline) {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -226,17 +221,19 @@ std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
     return dropped;
 }
 
+bool PrepareAhead::waited_for(const PrepareRequest& r) const { return urgent_ && *urgent_ == r; }
+
 bool PrepareAhead::can_start(Role role) const {
     if (pending_.empty()) return false;
-    const bool waited_for = urgent_ && pending_.front() == *urgent_;
+    const bool front_waited_for = waited_for(pending_.front());
     switch (role) {
     case Role::worker:
         return true;
     // The helper takes only what a pass waits for, and only while the worker is busy.
     case Role::helper:
-        return waited_for && !running_.empty();
+        return front_waited_for && !running_.empty();
     case Role::second:
-        return side_by_side_ && !waited_for && !running_.empty();
+        return side_by_side_ && !front_waited_for && !running_.empty();
     }
     return false;
 }
@@ -244,8 +241,7 @@ bool PrepareAhead::can_start(Role role) const {
 // A request comes with the join of a new view: the worker keeps off the memory and the cores
 // until that view scrolls. What a pass waits for starts at once, and so does the start's.
 bool PrepareAhead::waits_for_start_delay() const {
-    return !stopping_ && !pending_.empty() && !at_start_ &&
-           !(urgent_ && pending_.front() == *urgent_) &&
+    return !stopping_ && !pending_.empty() && !at_start_ && !waited_for(pending_.front()) &&
            clock_.now() < pending_since_ + start_delay_seconds;
 }
 
@@ -263,7 +259,7 @@ void PrepareAhead::run(Role role) {
         running_.push_back(r);
         // The worker busy now lets the second start the next of the start's pictures.
         if (side_by_side_) changed_.notify_all();
-        const bool ahead = !(urgent_ && *urgent_ == r);
+        const bool ahead = !waited_for(r);
         // What is no longer asked for goes before the next picture is opened.
         std::vector<Done> dropped = drop_unasked();
         const auto hook = before_preparing;

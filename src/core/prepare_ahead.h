@@ -80,10 +80,8 @@ public:
     // when the worker is busy with something else, so that it never waits behind a
     // preparation for other inputs.
     void prepare_now(const PrepareRequest& request);
-    // Whether `request` is pending or being prepared.
-    bool under_way(const PrepareRequest& request) const;
-    // Waits on `clock` (see Clock::wait_on) while `request` is under way, until the clock has
-    // passed `deadline`; true when it is no longer under way.
+    // Waits on `clock` (see Clock::wait_on) while `request` is pending or being prepared, until
+    // the clock has passed `deadline`; true when it is neither any more.
     bool wait_until_done(const PrepareRequest& request, double deadline);
     // The picture prepared for exactly `request`, when its file is still the version it was
     // prepared from; never waits. What it gives is handed over: a second take finds nothing.
@@ -114,6 +112,7 @@ private:
     // The worker prepares whatever is pending; the helper only what a pass waits for; the
     // second only the start's pictures, beside the worker.
     enum class Role { worker, helper, second };
+    bool waited_for(const PrepareRequest& r) const;  // what a pass waits for
     bool can_start(Role role) const;
     bool waits_for_start_delay() const;
     void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);

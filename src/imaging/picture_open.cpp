@@ -193,18 +193,24 @@ std::optional<Picture> unless_changed(std::optional<Picture> made, const QString
     return made;
 }
 
-std::optional<Picture> open_with_vips(const QString& path, QString* why,
-                                      const ViewMaker* view = nullptr) {
+// The file's name as the system spells it and the allowed loader that opens it; an empty
+// loader, with the reason, when the library did not start or no allowed loader takes the file.
+std::string allowed_loader(const QString& path, QByteArray* file_name, QString* why) {
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
-        return std::nullopt;
+        return {};
     }
-    const QByteArray file_name = platform::encode_file_name(path);
-    const std::string loader = allowed_loader_for(file_name.constData());
-    if (loader.empty()) {
-        fail(why, QStringLiteral("not a picture in a supported format"));
-        return std::nullopt;
-    }
+    *file_name = platform::encode_file_name(path);
+    std::string loader = allowed_loader_for(file_name->constData());
+    if (loader.empty()) fail(why, QStringLiteral("not a picture in a supported format"));
+    return loader;
+}
+
+std::optional<Picture> open_with_vips(const QString& path, QString* why,
+                                      const ViewMaker* view = nullptr) {
+    QByteArray file_name;
+    const std::string loader = allowed_loader(path, &file_name, why);
+    if (loader.empty()) return std::nullopt;
     // The version of the file that the prepared sizes are made from; a later decode of the full
     // pixels must find the same.
     const std::optional<FileIdentity> identity = file_identity(path);
@@ -249,24 +255,24 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
     return std::nullopt;
 }
 
-std::optional<Picture> open_for(const QString& path, QString* why, const ViewMaker* view) {
-    QFile file;
-    if (!platform::open_file_for_reading(file, path)) {
-        fail(why, QStringLiteral("can't read the file"));
-        return std::nullopt;
-    }
-    if (file.size() == 0) {
-        fail(why, QStringLiteral("empty file"));
-        return std::nullopt;
-    }
+// Opens `file` at `path` for the checks made before a byte of the picture is read; false, with
+// the reason, when it can't be read, is empty or is over the file size limit.
+bool open_within_limits(QFile& file, const QString& path, QString* why) {
+    if (!platform::open_file_for_reading(file, path))
+        return fail(why, QStringLiteral("can't read the file"));
+    if (file.size() == 0) return fail(why, QStringLiteral("empty file"));
     // Before a byte is read: a file this large holds no picture within the pixel limit, and
     // reading it would take the disk for many seconds.
-    if (file.size() > max_picture_file_bytes) {
-        fail(why, QStringLiteral("file of %1 bytes is over the limit of %2 bytes")
-                      .arg(file.size())
-                      .arg(max_picture_file_bytes));
-        return std::nullopt;
-    }
+    if (file.size() > max_picture_file_bytes)
+        return fail(why, QStringLiteral("file of %1 bytes is over the limit of %2 bytes")
+                             .arg(file.size())
+                             .arg(max_picture_file_bytes));
+    return true;
+}
+
+std::optional<Picture> open_for(const QString& path, QString* why, const ViewMaker* view) {
+    QFile file;
+    if (!open_within_limits(file, path, why)) return std::nullopt;
     const bool bmp = is_bmp(file);
     file.close();
     if (bmp) {
@@ -296,17 +302,15 @@ QSize largest(const std::vector<QSize>& sizes) {
 
 std::optional<QSize> Picture::stored_size(const QString& path) {
     QFile file;
-    if (!platform::open_file_for_reading(file, path) || file.size() == 0 ||
-        file.size() > max_picture_file_bytes)
-        return std::nullopt;
+    if (!open_within_limits(file, path, nullptr)) return std::nullopt;
     std::optional<QSize> size;
     if (is_bmp(file)) {
         file.seek(0);
         const QSize header = QImageReader(&file, "bmp").size();
         if (header.isValid()) size = header;
-    } else if (image_library_ready()) {
-        const QByteArray file_name = platform::encode_file_name(path);
-        const std::string loader = allowed_loader_for(file_name.constData());
+    } else {
+        QByteArray file_name;
+        const std::string loader = allowed_loader(path, &file_name, nullptr);
         if (loader.empty()) return std::nullopt;
         try {
             const vips::VImage header = load(loader, file_name);
