@@ -21,9 +21,6 @@ void new_container(Viewer& v) {
     frame->setLineWidth(container_border_px);
     // The container is opaque: the picture must not show through between its widgets.
     frame->setAutoFillBackground(true);
-    QObject::connect(frame, &QObject::destroyed, [&v, frame] {
-        if (v.frame == frame) v.frame = nullptr;
-    });
     v.frame = frame;
     v.panel_made = true;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "panel/panel_refresh.h"
+#include "panel/panel_table.h"
 #include "panel_fixture.h"
 
 using PanelShow = PanelFixture;
@@ -194,4 +195,13 @@ TEST_F(PanelShow, ANewContainerIsFilledInTheOrderOfTheRebuild) {
     for (QObject* child : v->frame->children())
         if (auto* widget = qobject_cast<QWidget*>(child)) built.push_back(widget);
     EXPECT_EQ(built, expected);
+}
+
+TEST_F(PanelShow, AContainerThatGoesAnyOtherWayLeavesNoFieldBehind) {
+    delete v->frame;  // as if its canvas went with it
+    EXPECT_EQ(v->frame, nullptr);
+    for (const PanelRow& row : panel_rows())
+        EXPECT_EQ(v.get()->*row.field, nullptr) << static_cast<int>(row.id);
+    v->ops.scbutton();  // a refresh then has nothing to build into
+    EXPECT_EQ(v->buttons, nullptr);
 }
