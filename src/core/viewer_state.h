@@ -24,6 +24,8 @@
 // picture, 0 lower); a handler with the suffix 2 or _2 is the key's twin of the button handler
 // without it (sbutton2 of sbutton, mode_2 of mode1 to mode4); w6button builds the panel widget
 // button6; "uno" is the canvas tag of the panel.
+#include <QFrame>  // whole: frame is a QPointer, which is assigned everywhere
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -38,7 +40,6 @@ class QWidget;
 class QSlider;
 class QPushButton;
 class QLabel;
-class QFrame;
 
 // One row of the thumbnail cache: picture index, left, top, drawable (index 0 = empty row).
 struct ThumbnailCacheRow {
@@ -174,7 +175,8 @@ struct viewer_state {
     int previous_rotatecount1 = -1;  // picture turned by the last rotate command
 
     // --- Control panel, help and language ----------------------------------------------------
-    QFrame* frame = nullptr;  // panel container on the picture canvas
+    // Panel container on the picture canvas; null once the container is gone, whichever way.
+    QPointer<QFrame> frame;
     QWidget *button1 = nullptr, *button2 = nullptr, *button3 = nullptr, *button4 = nullptr,
             *button5 = nullptr, *button6 = nullptr, *button8 = nullptr, *button9 = nullptr,
             *buttona = nullptr, *buttoncn = nullptr, *buttoncount1 = nullptr,

@@ -3,25 +3,12 @@
 #include <QFrame>
 
 #include "core/viewer.h"
+#include "panel/panel_table.h"
 #include "panel/panel_widgets.h"
 
 namespace {
 
 constexpr int container_border_px = 2;
-
-// The rebuild order: every widget is built, then the container is shown.
-constexpr PanelWidget build_order[] = {
-    PanelWidget::button1,      PanelWidget::button2,       PanelWidget::button3,
-    PanelWidget::button4,      PanelWidget::buttona,       PanelWidget::button5,
-    PanelWidget::button6,      PanelWidget::mbutton4,      PanelWidget::mbutton1,
-    PanelWidget::mbutton2,     PanelWidget::mbutton3,      PanelWidget::button8,
-    PanelWidget::button9,      PanelWidget::buttonwa,      PanelWidget::buttonwz,
-    PanelWidget::buttonws,     PanelWidget::buttons,       PanelWidget::buttoncount1,
-    PanelWidget::buttonej,     PanelWidget::buttonhp,      PanelWidget::buttoncn,
-    PanelWidget::buttonp1,     PanelWidget::buttonreel,    PanelWidget::buttonrotate,
-    PanelWidget::buttoni6,     PanelWidget::write1_button, PanelWidget::button_save,
-    PanelWidget::button_kaeru, PanelWidget::button_kesu,
-};
 
 void hide_panel(Viewer& v) {
     if (v.canvas) v.canvas->remove(QString::fromLatin1(panel_tag));
@@ -34,9 +21,6 @@ void new_container(Viewer& v) {
     frame->setLineWidth(container_border_px);
     // The container is opaque: the picture must not show through between its widgets.
     frame->setAutoFillBackground(true);
-    QObject::connect(frame, &QObject::destroyed, [&v, frame] {
-        if (v.frame == frame) v.frame = nullptr;
-    });
     v.frame = frame;
     v.panel_made = true;
 }
@@ -97,7 +81,8 @@ void callback4(Viewer& v) {
 void dispbuttons(Viewer& v) {
     if (!v.canvas) return;
     if (!v.frame) new_container(v);
-    for (PanelWidget widget : build_order) build_panel_widget(v, widget);
+    // Every widget is built, in the order of the table, before the container is shown.
+    for (const PanelRow& row : panel_rows()) build_panel_widget(v, row.id);
     if (!container_on_canvas(v))
         v.canvas->create_window(panel_x, panel_y, v.frame, platform::Anchor::NorthWest,
                                 {QString::fromLatin1(panel_tag)});

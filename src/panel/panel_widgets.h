@@ -1,6 +1,6 @@
 #pragma once
-// The control panel's widgets: one row of the panel table per widget, and the builder that
-// makes a widget from its row and the current state.
+// The control panel's widgets: the builder that makes a widget from its row of the panel table
+// (panel_table.h) and the current state.
 #include "panel/panel_refresh.h"
 
 struct Viewer;

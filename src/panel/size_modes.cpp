@@ -11,7 +11,7 @@ namespace {
 void choose_mode(Viewer& v, int mode, bool refresh_buttons) {
     v.mode = mode;
     restart_view_at_picture_in_view(v);
-    if (refresh_buttons) refresh_size_mode_buttons(v);
+    if (refresh_buttons) refresh_group(v, RefreshGroup::size_modes);
 }
 
 void choose_mode_by_button(Viewer& v, int mode) { choose_mode(v, mode, true); }

@@ -9,8 +9,7 @@
 
 #include "core/view_restart.h"
 #include "core/viewer.h"
-#include "panel/help.h"
-#include "panel/panel_cells.h"
+#include "panel/panel_refresh.h"
 #include "panel/panel_widgets.h"
 
 namespace {
@@ -19,7 +18,6 @@ constexpr int slider_length_px = 100;
 constexpr int slider_width_px = 20;
 constexpr int repeat_delay_ms = 300;     // held on the trough: first repeat
 constexpr int repeat_interval_ms = 100;  // then one step every interval
-constexpr Cell slider_cell{24, 3, 5, 1};
 
 // Vertical, 1 at the top; a press on the trough steps by one toward the pointer and repeats
 // while held; the release of the left button, wherever it came from, reports.
@@ -72,19 +70,14 @@ int slider_picture(int count, int x) {
     return static_cast<int>(1 + static_cast<long long>(x) * (count - 1) / slider_steps_max);
 }
 
-void build_position_slider(Viewer& v) {
-    if (!v.frame) return;
-    auto* slider = new PositionSlider(v.frame, [&v] { scale2(v); });
+QWidget* make_position_slider(const Viewer& v, std::function<void()> on_release) {
+    auto* slider = new PositionSlider(v.frame, std::move(on_release));
     slider->setRange(1, slider_top(v.count));
     slider->setValue(slider_value(v.count, v.count1));  // the slider keeps it inside the range
-    put_in_cell(v, &viewer_state::buttons, slider, slider_cell);
-    bind_help_hover(v, PanelWidget::buttons, slider);
+    return slider;
 }
 
-void scbutton(Viewer& v) {
-    build_position_slider(v);
-    build_panel_widget(v, PanelWidget::buttoncount1);
-}
+void scbutton(Viewer& v) { refresh_group(v, RefreshGroup::position); }
 
 void renewbuttoncount1(Viewer& v) { build_panel_widget(v, PanelWidget::buttoncount1); }
 

@@ -4,6 +4,9 @@
 //
 // Up to 100 pictures the slider has one step per picture; beyond that it always has 100 steps
 // and the position is scaled to them.
+#include <functional>
+
+class QWidget;
 struct Viewer;
 
 inline constexpr int slider_steps_max = 100;
@@ -21,5 +24,6 @@ void scbutton(Viewer& v);
 void renewbuttoncount1(Viewer& v);
 // scale2: the slider's release: jumps to the picture its value names.
 void scale2(Viewer& v);
-// The slider alone (panel rebuilds and refreshes).
-void build_position_slider(Viewer& v);
+// A new slider in the panel's container (which must exist), set from count and count1, that
+// runs `on_release` on the release of the left button; its row of the panel table places it.
+QWidget* make_position_slider(const Viewer& v, std::function<void()> on_release);

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "panel/panel_refresh.h"
+#include "panel/panel_table.h"
 #include "panel_fixture.h"
 
 using PanelShow = PanelFixture;
@@ -170,4 +171,37 @@ TEST_F(PanelShow, ThousandPassesWithRebuiltSliderAndCounterLeaveNoWidgetsBehind)
     settle();
     EXPECT_EQ(QApplication::allWidgets().size(), after_first);
     EXPECT_EQ(label(v->buttoncount1), QString::number(v->count1));
+}
+
+TEST_F(PanelShow, ANewContainerIsFilledInTheOrderOfTheRebuild) {
+    using F = QWidget* viewer_state::*;
+    const F order[] = {
+        &viewer_state::button1,      &viewer_state::button2,       &viewer_state::button3,
+        &viewer_state::button4,      &viewer_state::buttona,       &viewer_state::button5,
+        &viewer_state::button6,      &viewer_state::mbutton4,      &viewer_state::mbutton1,
+        &viewer_state::mbutton2,     &viewer_state::mbutton3,      &viewer_state::button8,
+        &viewer_state::button9,      &viewer_state::buttonwa,      &viewer_state::buttonwz,
+        &viewer_state::buttonws,     &viewer_state::buttons,       &viewer_state::buttoncount1,
+        &viewer_state::buttonej,     &viewer_state::buttonhp,      &viewer_state::buttoncn,
+        &viewer_state::buttonp1,     &viewer_state::buttonreel,    &viewer_state::buttonrotate,
+        &viewer_state::buttoni6,     &viewer_state::write1_button, &viewer_state::button_save,
+        &viewer_state::button_kaeru, &viewer_state::button_kesu,
+    };
+    callback4(*v);
+    std::vector<QWidget*> expected;
+    for (F field : order) expected.push_back(v.get()->*field);
+    // A container's children stand in the order they were given to it.
+    std::vector<QWidget*> built;
+    for (QObject* child : v->frame->children())
+        if (auto* widget = qobject_cast<QWidget*>(child)) built.push_back(widget);
+    EXPECT_EQ(built, expected);
+}
+
+TEST_F(PanelShow, AContainerThatGoesAnyOtherWayLeavesNoFieldBehind) {
+    delete v->frame;  // as if its canvas went with it
+    EXPECT_EQ(v->frame, nullptr);
+    for (const PanelRow& row : panel_rows())
+        EXPECT_EQ(v.get()->*row.field, nullptr) << static_cast<int>(row.id);
+    v->ops.scbutton();  // a refresh then has nothing to build into
+    EXPECT_EQ(v->buttons, nullptr);
 }
