@@ -190,7 +190,7 @@ protected:
         for (const char* name : {"HOME", "XDG_DATA_HOME"}) saved.emplace_back(name, qgetenv(name));
         qputenv("HOME", path("home").toUtf8());
         qputenv("XDG_DATA_HOME", path("home/.local/share").toUtf8());
-        QDir().mkpath(path("home/.local/share"));
+        QDir().mkpath(path("home"));  // a new user's: no data folder yet
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) qputenv(name, value);
@@ -244,8 +244,12 @@ TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOve
 TEST_F(Delete, TheFileGoesToTheTrashWithItsInfoAndComesBackByteForByte) {
     start();
     const QByteArray before = read("out/holiday.png");
+    const QStringList working_directory = names("");
     delete_one("out/holiday.png");
     EXPECT_EQ(names("out"), QStringList());
+    EXPECT_EQ(names(""), working_directory);
+    EXPECT_EQ(QFileInfo(trash("")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0)
+        << "a trash that others can read";
     ASSERT_TRUE(QFile::exists(trash("files/holiday.png")));
     EXPECT_EQ(names("home/.local/share/Trash/info"), QStringList{"holiday.png.trashinfo"});
     const QByteArray info = read("home/.local/share/Trash/info/holiday.png.trashinfo");
@@ -261,15 +265,17 @@ TEST_F(Delete, TheFileGoesToTheTrashWithItsInfoAndComesBackByteForByte) {
     EXPECT_EQ(read("out/holiday.png"), before);
 }
 
-// No trash can be made where the home trash would be (its folder is a file): the file is deleted.
+// No trash can be made where the home trash would be (its folder is a file): the file is deleted,
+// and nothing is left in the working directory (where a trash without a folder would put it).
 TEST_F(Delete, WithoutATrashTheFileIsDeleted) {
     start();
     write("no-data-folder", "a file where the data folder would be");
     qputenv("XDG_DATA_HOME", path("no-data-folder").toUtf8());
+    const QStringList before = names("");
     delete_one("out/holiday.png");
     EXPECT_EQ(names("out"), QStringList());
-    EXPECT_EQ(names("home"), (QStringList{".local"}));
-    EXPECT_EQ(names("home/.local/share"), QStringList()) << "a trash made elsewhere";
+    EXPECT_EQ(names(""), before);
+    EXPECT_EQ(names("home"), QStringList()) << "a trash made elsewhere";
 }
 
 }  // namespace
