@@ -3,12 +3,13 @@
 #   make test   install what is missing (test tools too), build, run every test
 # and to install the viewer with its menu entry, icon, manual page and demo pictures:
 #   make install [PREFIX=/usr/local]   (the same as cmake --install BUILD --prefix PREFIX)
+#   make deb                           the Debian package BUILD/package/zelvane_VERSION_ARCH.deb
 # The test build treats compiler warnings as errors; `make run` only shows them.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test install build deps test-deps unit e2e bench test-asan fuzz clean
+.PHONY: run test install deb build deps test-deps unit e2e package-test bench test-asan fuzz clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -18,12 +19,20 @@ run: deps
 test: test-deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory unit e2e
+	$(MAKE) --no-print-directory unit e2e package-test
 
 install: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The package holds what `make install` installs, under /usr; CPack makes it from the build
+# folder's program, with the dependencies dpkg-shlibdeps finds. A fresh build folder is set up for
+# the program alone, one that exists is used as it is (the test build's program is packaged).
+deb: deps
+	cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DZELVANE_TESTS=OFF) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target zelvane
+	cd $(BUILD) && cpack
 
 # Every unit test runs in its own process, as many at once as there are cores.
 unit:
@@ -31,6 +40,10 @@ unit:
 
 e2e:
 	tests/e2e/run $(BUILD)
+
+# lintian on the package, then the package installed with apt, started, and removed again.
+package-test: deb
+	tests/package/run $(BUILD)
 
 deps:
 	tools/install-deps

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <vector>
+#include <map>
 
 #include "app/key_table.h"
 
@@ -39,18 +39,17 @@ std::optional<NamedStart> start_for(const QFileInfo& path) {
 }  // namespace
 
 QString key_list_text() {
-    // One line for each thing a key does, its keys in the order of the table.
-    std::vector<std::pair<QString, QStringList>> lines;
+    // One line for each place, in the order of the places; its keys in the order of the table.
+    std::map<HelpPlace, std::pair<QString, QStringList>> lines;
     for (const KeyRow& row : key_rows()) {
-        const QString what = QString::fromUtf8(row.what);
-        auto it = std::find_if(lines.begin(), lines.end(),
-                               [&](const auto& l) { return l.first == what; });
-        if (it == lines.end()) it = lines.insert(lines.end(), {what, {}});
-        it->second << QString::fromUtf8(key_name(row));
+        auto& [what, keys] = lines[row.place];
+        what = QString::fromUtf8(row.what);
+        keys << QString::fromUtf8(key_name(row));
     }
     QString text = QStringLiteral("Keys:\n");
-    for (const auto& [what, keys] : lines)
-        text += "  " + keys.join(", ").leftJustified(key_column_width - 2) + ' ' + what + '\n';
+    for (const auto& [place, line] : lines)
+        text += "  " + line.second.join(", ").leftJustified(key_column_width - 2) + ' ' +
+                line.first + '\n';
     return text;
 }
 

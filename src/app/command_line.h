@@ -8,7 +8,7 @@
 
 #include "core/viewer.h"
 
-inline constexpr const char* program_version = "3.0";
+inline constexpr const char* program_version = ZELVANE_VERSION;  // the project's, from CMake
 inline constexpr int usage_error_status = 2;  // a wrong option or a path that isn't there
 
 struct CommandLine {

@@ -6,18 +6,46 @@
 
 struct Viewer;
 
+// Where a key's line stands in --help and the manual page: in the README's order, next and
+// previous together, the speed steps together, the size modes from 1 to 4.
+enum class HelpPlace {
+    next_picture,
+    previous_picture,
+    speed_down,
+    speed_up,
+    stop,
+    fast,
+    seq,
+    sub_window,
+    size_1,
+    size_2,
+    size_3,
+    size_4,
+    jump,
+    panel,
+    full_screen,
+    quit,
+};
+
 struct KeyRow {
-    constexpr KeyRow(int key, const char* text, const char* what, void (*handler)(Viewer&))
-        : key(key), text(text), what(what), handler(handler) {}
-    constexpr KeyRow(int key, const char* text, const char* what, void (*handler)(Viewer&, int),
-                     int argument)
-        : key(key), text(text), what(what), handler_with_argument(handler), argument(argument) {}
+    constexpr KeyRow(HelpPlace place, int key, const char* text, const char* what,
+                     void (*handler)(Viewer&))
+        : place(place), key(key), text(text), what(what), handler(handler) {}
+    constexpr KeyRow(HelpPlace place, int key, const char* text, const char* what,
+                     void (*handler)(Viewer&, int), int argument)
+        : place(place),
+          key(key),
+          text(text),
+          what(what),
+          handler_with_argument(handler),
+          argument(argument) {}
 
     void run(Viewer& v) const {
         if (handler) handler(v);
         if (handler_with_argument) handler_with_argument(v, argument);
     }
 
+    HelpPlace place;   // rows of one place do the same and share one line
     int key;           // Qt::Key of a named key (space, arrows, Escape); 0 when `text` names it
     const char* text;  // exact text of a letter or digit key; empty for a named key
     const char* what;  // what the key does, as --help and the manual page list it

@@ -22,12 +22,12 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr int kTolerance = 40;
 constexpr double kPictureShareMin = 0.5;  // of a box in the middle of the view
 
-// The Exec line of the installed menu entry.
-QString exec_line(const QString& entry) {
+// The value of a key of the installed menu entry ("Exec", "MimeType").
+QString entry_value(const QString& entry, const QByteArray& key) {
     QFile file(entry);
     if (!file.open(QIODevice::ReadOnly)) return {};
     for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("Exec=")) return QString::fromUtf8(line.mid(5));
+        if (line.startsWith(key + '=')) return QString::fromUtf8(line.mid(key.size() + 1));
     return {};
 }
 
@@ -53,7 +53,8 @@ TEST(InstallJourney, InstalledProgramStartsFromTheMenuEntryAndWritesOnlyItsConfi
     for (const QString& file :
          {prefix.path() + "/bin/zelvane", share + "/zelvane/Zelvane_Demo/01_morning_sky.jpg",
           share + "/zelvane/mag3.ico", share + "/applications/zelvane.desktop",
-          share + "/man/man1/zelvane.1", share + "/icons/hicolor/16x16/apps/zelvane.png",
+          share + "/man/man1/zelvane.1.gz", share + "/doc/zelvane/copyright",
+          share + "/doc/zelvane/changelog.gz", share + "/icons/hicolor/16x16/apps/zelvane.png",
           share + "/icons/hicolor/48x48/apps/zelvane.png",
           share + "/icons/hicolor/256x256/apps/zelvane.png"})
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString() << " not installed";
@@ -63,8 +64,14 @@ TEST(InstallJourney, InstalledProgramStartsFromTheMenuEntryAndWritesOnlyItsConfi
     ASSERT_TRUE(validated) << "desktop-file-validate found errors";
     EXPECT_EQ(validated->toStdString(), "") << "desktop-file-validate warned";
 
+    // Picture formats only: a menu entry that claims folders becomes the desktop's folder opener.
+    const QStringList types = entry_value(entry, "MimeType").split(';', Qt::SkipEmptyParts);
+    EXPECT_FALSE(types.isEmpty());
+    for (const QString& type : types)
+        EXPECT_TRUE(type.startsWith("image/")) << type.toStdString() << " claimed";
+
     // The menu entry's command line, with a file manager's folder in place of its field code.
-    QStringList command = exec_line(entry).split(' ');
+    QStringList command = entry_value(entry, "Exec").split(' ');
     ASSERT_EQ(command.size(), 2);
     EXPECT_EQ(command[0], "zelvane");
     EXPECT_TRUE(command[1] == "%F" || command[1] == "%U") << command[1].toStdString();

@@ -99,6 +99,50 @@ TEST_F(CommandLineTest, HelpAndManualPageListEveryKey) {
     }
 }
 
+// The keys in the README's order: next and previous together, the speed steps together, the size
+// modes from 1 to 4; the manual page in the same order.
+TEST_F(CommandLineTest, HelpAndManualPageGroupTheKeysAsTheReadmeTableDoes) {
+    const QString help = read({"--help"}).out;
+    const QStringList lines =
+        help.section("Keys:\n", 1).section("\n\n", 0, 0).split('\n', Qt::SkipEmptyParts);
+    QStringList keys, whats;
+    for (const QString& line : lines) {
+        // The columns are apart by two spaces or more, the words of a column by one.
+        const QStringList columns = line.trimmed().split(QRegularExpression("  +"));
+        ASSERT_EQ(columns.size(), 2) << line.toStdString();
+        keys << columns[0];
+        whats << columns[1];
+    }
+    EXPECT_EQ(keys, (QStringList{"Down, f, Page Down", "Up, r, Page Up", "d", "e", "c", "v", "s",
+                                 "z", "1", "2", "3", "4", "space", "q", "a, F11", "Escape"}))
+        << help.toStdString();
+
+    QFile manual(QStringLiteral(SOURCE_DIR "/data/zelvane.1"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QStringList page = QString::fromUtf8(manual.readAll())
+                                 .section(".SH KEYS", 1)
+                                 .section(".SH ", 0, 0)
+                                 .split('\n');
+    QStringList page_whats;
+    for (qsizetype i = 1; i < page.size(); ++i)
+        if (page[i - 1].startsWith(".B")) page_whats << page[i];
+    EXPECT_EQ(page_whats, whats);
+}
+
+// The version that --version prints is the one the manual page and the package's changelog name.
+TEST_F(CommandLineTest, ManualPageAndChangelogCarryTheProgramsVersion) {
+    const QString version = QString::fromUtf8(program_version);
+    EXPECT_EQ(read({"--version"}).out, "zelvane " + version + "\n");
+    for (const auto& [file, expected] :
+         {std::pair{"data/zelvane.1", ".TH ZELVANE 1 2026 \"Zelvane " + version + "\""},
+          std::pair{"data/changelog", "zelvane (" + version + ") unstable; urgency=medium"}}) {
+        QFile text(QStringLiteral(SOURCE_DIR "/") + file);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << file;
+        const QString first_line = QString::fromUtf8(text.readLine());
+        EXPECT_TRUE(first_line.startsWith(expected)) << file << ": " << first_line.toStdString();
+    }
+}
+
 class NamedStartTest : public ViewerFixture {
 protected:
     void SetUp() override {

@@ -6,6 +6,8 @@
 #include "fileops_fixture.h"
 #include "folder_limits.h"
 
+#include <QUrl>
+
 namespace {
 
 // The read folder "pics": a.png, cat.jpg (shown) and d.png, each of its own size; the save
@@ -179,7 +181,32 @@ TEST_F(Renew, CancelOrNoChangesNothing) {
     EXPECT_TRUE(seen.empty());
 }
 
-using Delete = Renew;
+// The user's home and data folder inside the test's folder: the trash that deleting fills is the
+// test's own, on the file system of the pictures.
+class Delete : public Renew {
+protected:
+    void SetUp() override {
+        Renew::SetUp();
+        for (const char* name : {"HOME", "XDG_DATA_HOME"}) saved.emplace_back(name, qgetenv(name));
+        qputenv("HOME", path("home").toUtf8());
+        qputenv("XDG_DATA_HOME", path("home/.local/share").toUtf8());
+        QDir().mkpath(path("home"));  // a new user's: no data folder yet
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) qputenv(name, value);
+        Renew::TearDown();
+    }
+    QString trash(const QString& name) const { return path("home/.local/share/Trash/" + name); }
+    // Deletes the one file `name`, answering yes.
+    void delete_one(const QString& name) {
+        choosers.answer(QStringList{path(name)});
+        choosers.answer(true);
+        delete_image(*v);
+    }
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
 
 TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOver) {
     start();
@@ -211,6 +238,44 @@ TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOve
     EXPECT_EQ(v->name, (QStringList{"nonsense", "a.png", "cat.jpg", "d.png"}));
     EXPECT_EQ(v->outofimagescroll, 0);
     EXPECT_EQ(v->setprevfolder, 0);
+}
+
+// The file manager restores a trashed file from the info file's Path line, by moving it back.
+TEST_F(Delete, TheFileGoesToTheTrashWithItsInfoAndComesBackByteForByte) {
+    start();
+    const QByteArray before = read("out/holiday.png");
+    const QStringList working_directory = names("");
+    delete_one("out/holiday.png");
+    EXPECT_EQ(names("out"), QStringList());
+    EXPECT_EQ(names(""), working_directory);
+    EXPECT_EQ(QFileInfo(trash("")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0)
+        << "a trash that others can read";
+    ASSERT_TRUE(QFile::exists(trash("files/holiday.png")));
+    EXPECT_EQ(names("home/.local/share/Trash/info"), QStringList{"holiday.png.trashinfo"});
+    const QByteArray info = read("home/.local/share/Trash/info/holiday.png.trashinfo");
+    ASSERT_TRUE(info.startsWith("[Trash Info]\n")) << info.toStdString();
+    const QList<QByteArray> lines = info.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    ASSERT_TRUE(lines[1].startsWith("Path=")) << info.toStdString();
+    const QString original = QUrl::fromPercentEncoding(lines[1].sliced(5));
+    EXPECT_EQ(original, path("out/holiday.png")) << info.toStdString();
+    EXPECT_TRUE(info.contains("\nDeletionDate=")) << info.toStdString();
+
+    ASSERT_TRUE(QFile::rename(trash("files/holiday.png"), original));
+    EXPECT_EQ(read("out/holiday.png"), before);
+}
+
+// No trash can be made where the home trash would be (its folder is a file): the file is deleted,
+// and nothing is left in the working directory (where a trash without a folder would put it).
+TEST_F(Delete, WithoutATrashTheFileIsDeleted) {
+    start();
+    write("no-data-folder", "a file where the data folder would be");
+    qputenv("XDG_DATA_HOME", path("no-data-folder").toUtf8());
+    const QStringList before = names("");
+    delete_one("out/holiday.png");
+    EXPECT_EQ(names("out"), QStringList());
+    EXPECT_EQ(names(""), before);
+    EXPECT_EQ(names("home"), QStringList()) << "a trash made elsewhere";
 }
 
 }  // namespace
