@@ -99,8 +99,9 @@ bool rewrite_keeping_old(int fd, const QByteArray& old, const QByteArray& bytes)
 
 // The target rewritten where it is, for a folder that takes no new file.
 bool write_in_place(const QByteArray& target, const QByteArray& bytes, QString* why) {
-    // Without blocking: a FIFO has no reader, and no device is written to.
-    const int fd = ::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking: a FIFO has no reader, and no device is written to. Nor through a link
+    // that appeared since the target was chosen.
+    const int fd = ::open(target.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(why, QStringLiteral("can't open the file"), errno);
     struct stat info {};
     QByteArray old;
