@@ -26,8 +26,7 @@ bool holds_entry(const QString& folder, const char* name) {
     const QByteArray entry = platform::encode_file_name(folder + "/" + QString::fromUtf8(name));
     struct stat info {};
     if (::lstat(entry.constData(), &info) != 0) return false;
-    return !S_ISLNK(info.st_mode) ||
-           platform::check_link(entry) == platform::LinkCheck::may_follow;
+    return !S_ISLNK(info.st_mode) || platform::check_link(entry) == platform::LinkCheck::may_follow;
 }
 
 }  // namespace

@@ -14,19 +14,19 @@ bool overwrite(const QString& path, const QString& text) {
     const QByteArray name = platform::encode_file_name(path);
     QString target = path;
     switch (platform::check_link(name)) {
-        case platform::LinkCheck::refused:
-            // Someone else's link in a folder that others may write to: the reader counts it as
-            // a file it can't read, and nothing is written through it.
-            return false;
-        case platform::LinkCheck::may_follow:
-            // A settings file that is a link to a file elsewhere stays a link: the file it leads
-            // to, as the kernel follows it, is written. A link that leads nowhere is replaced by
-            // the file; one to something that is no regular file is refused by the writer.
-            if (const auto followed = platform::followed_link_target(name))
-                target = platform::decode_file_name(*followed);
-            break;
-        case platform::LinkCheck::not_a_link:
-            break;
+    case platform::LinkCheck::refused:
+        // Someone else's link in a folder that others may write to: the reader counts it as
+        // a file it can't read, and nothing is written through it.
+        return false;
+    case platform::LinkCheck::may_follow:
+        // A settings file that is a link to a file elsewhere stays a link: the file it leads
+        // to, as the kernel follows it, is written. A link that leads nowhere is replaced by
+        // the file; one to something that is no regular file is refused by the writer.
+        if (const auto followed = platform::followed_link_target(name))
+            target = platform::decode_file_name(*followed);
+        break;
+    case platform::LinkCheck::not_a_link:
+        break;
     }
     // A working directory that can't take a new file may still hold writable settings files:
     // then the file is rewritten in place. A folder name's bytes that are no UTF-8 are written

@@ -26,7 +26,8 @@ bool link_may_be_followed(const struct stat& link, const struct stat& folder, ui
 
 LinkCheck check_link(const QByteArray& path) {
     struct stat link {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return LinkCheck::not_a_link;
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return LinkCheck::not_a_link;
     struct stat folder {};
     if (::stat(folder_of(path).constData(), &folder) != 0) return LinkCheck::refused;
     return link_may_be_followed(link, folder, ::geteuid()) ? LinkCheck::may_follow

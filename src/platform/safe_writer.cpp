@@ -50,8 +50,8 @@ struct Temporary {
 // too long. false with errno when the folder takes no new file.
 bool create_temporary(const QByteArray& folder, bool unnamed, Temporary* t) {
     t->name.clear();
-    t->fd = unnamed ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, new_file_mode)
-                    : -1;
+    t->fd =
+        unnamed ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, new_file_mode) : -1;
     for (int attempt = 0; t->fd < 0 && attempt < temporary_name_attempts; ++attempt) {
         t->name = temporary_name(folder);
         t->fd = ::open(t->name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode);

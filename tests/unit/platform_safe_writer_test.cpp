@@ -137,7 +137,8 @@ bool writes_into(pid_t pid, const QByteArray& folder) {
     if (!dir) return false;
     while (const dirent* entry = ::readdir(dir.get())) {
         char target[4096];
-        const ssize_t n = ::readlink((fds + '/' + entry->d_name).constData(), target, sizeof target);
+        const ssize_t n =
+            ::readlink((fds + '/' + entry->d_name).constData(), target, sizeof target);
         if (n > 0 && QByteArray(target, n).startsWith(folder + '/')) return true;
     }
     return false;
@@ -149,6 +150,7 @@ bool writes_into(pid_t pid, const QByteArray& folder) {
 // temporary name and the rename, and the next write into the folder clears it.
 TEST_F(SafeWriter, AKillAtAnyMomentLeavesNoFileThatWasNotThere) {
     constexpr int rounds = 5;
+    constexpr auto writer_start_bound = std::chrono::seconds(60);
     const QByteArray old_content = "old";
     const QByteArray big = QByteArray(4 * 1024 * 1024, 'n');
     struct Case {
@@ -172,14 +174,18 @@ TEST_F(SafeWriter, AKillAtAnyMomentLeavesNoFileThatWasNotThere) {
                     (void)write_file_safely(name, big, c.mode);
                 }
             }
-            bool alive = true;
-            while (alive && !writes_into(child, QFile::encodeName(path("w")))) {
+            // Only a guard against a writer that never gets going: the kill comes as soon as
+            // it writes.
+            const auto give_up_at = std::chrono::steady_clock::now() + writer_start_bound;
+            bool alive = true, writing = false;
+            while (alive && !writing && std::chrono::steady_clock::now() < give_up_at) {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
+                writing = writes_into(child, QFile::encodeName(path("w")));
                 alive = ::waitpid(child, nullptr, WNOHANG) == 0;
             }
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
-            ASSERT_TRUE(alive) << "the writer ended by itself";
+            ASSERT_TRUE(writing) << "the writer never wrote";
 
             if (c.mode != Replace::never) {
                 // What a kill in that moment leaves, the next write clears (settings: the first
@@ -189,8 +195,9 @@ TEST_F(SafeWriter, AKillAtAnyMomentLeavesNoFileThatWasNotThere) {
             }
             for (const QString& name : names("w")) {
                 SCOPED_TRACE(name.toStdString());
-                EXPECT_TRUE(name == "target.jpg" || (c.mode == Replace::never &&
-                                                     name.startsWith('p') && name.endsWith(".jpg")));
+                EXPECT_TRUE(
+                    name == "target.jpg" ||
+                    (c.mode == Replace::never && name.startsWith('p') && name.endsWith(".jpg")));
                 const QByteArray content = read("w/" + name);
                 EXPECT_TRUE(content == big || (name == "target.jpg" && content == old_content));
             }
@@ -201,14 +208,15 @@ TEST_F(SafeWriter, AKillAtAnyMomentLeavesNoFileThatWasNotThere) {
 // Stale temporary files are cleared; one whose write is under way (it holds its lock) stays,
 // and so does any other name.
 TEST_F(SafeWriter, OnlyTemporaryFilesOfWritesThatAreOverAreCleared) {
-    for (const char* name : {".saving-1a2b.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp",
-                             ".saving-.tmp"})
+    for (const char* name :
+         {".saving-1a2b.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp", ".saving-.tmp"})
         write(name, "t");
     QFile live(path(".saving-ff.tmp"));
     ASSERT_TRUE(live.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
     platform::clear_stale_temporaries(QFile::encodeName(dir.path()));
-    EXPECT_EQ(names(), (QStringList{".saving-.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp"}));
+    EXPECT_EQ(names(),
+              (QStringList{".saving-.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp"}));
     EXPECT_TRUE(platform::is_temporary_name(".saving-0123456789abcdef.tmp"));
     EXPECT_FALSE(platform::is_temporary_name(".saving-0123456789abcdef0.tmp"));
 }

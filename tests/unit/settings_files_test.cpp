@@ -465,9 +465,9 @@ TEST_F(SettingsFiles, AFolderPathWithALineEndIsNotWrittenAndTheFileStays) {
 TEST_F(SettingsFiles, TheBoxForALanguageFileThatCantBeWrittenSaysWhatTheNextStartUses) {
     struct Case {
         const char* what;
-        bool folder;               // para_folder.txt is a folder; else a read-only "0"
-        int switched_to;           // the language of the switch, and of the box
-        const char* next_start;    // what the box must say
+        bool folder;             // para_folder.txt is a folder; else a read-only "0"
+        int switched_to;         // the language of the switch, and of the box
+        const char* next_start;  // what the box must say
     };
     const Case cases[] = {
         {"a folder, switched to English", true, 1, "The next start uses English"},
