@@ -373,8 +373,9 @@ TEST_F(SettingsFiles, AnotherUsersLinksInAnOpenFolderAreNeitherFollowedNorWritte
     if (::geteuid() != 0) GTEST_SKIP() << "another user's link can only be made by root";
     make_solid_pictures("data/Zelvane_Demo", 2, 40, 30);
     make_solid_pictures("pics", 3, 40, 30);
-    const QByteArray folder_victim = path("pics").toUtf8() + "\n2";
-    const QByteArray language_victim = "0";
+    // With line ends after them, which the viewer never writes: any write through shows.
+    const QByteArray folder_victim = path("pics").toUtf8() + "\n2\n";
+    const QByteArray language_victim = "0\n";
     struct Case {
         const char* what;
         bool demo_folder_there;  // the working directory is the settings place by its demo folder
