@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "pictures/settings_files.h"
+#include "platform/file_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzz_bytes(data, size);
@@ -20,16 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)parse_whole_number(bytes);
 
-    // The written form: the first bytes choose count1, the rest (without line ends) the folder.
+    // The written form: the first bytes choose count1, the rest (without line ends) the folder,
+    // taken and written as the listing and the writer do, so any bytes come back as they were.
     if (size < sizeof(int)) return 0;
     int count1 = 0;
     std::memcpy(&count1, data, sizeof count1);
     QByteArray folder = bytes.mid(sizeof(int));
     folder.replace('\n', "").replace('\r', "");
-    const QString folder_text = QString::fromUtf8(folder);
-    const FolderFile back =
-        parse_folder_file((folder_text + u'\n' + QString::number(count1)).toUtf8());
+    const QString folder_text = platform::decode_file_name(folder);
+    const FolderFile back = parse_folder_file(
+        platform::encode_file_name(folder_text + u'\n' + QString::number(count1)));
     FUZZ_REQUIRE(back.folder == folder_text);
+    FUZZ_REQUIRE(platform::encode_file_name(back.folder) == folder);
     FUZZ_REQUIRE(back.position == std::optional<long long>(count1));
     return 0;
 }

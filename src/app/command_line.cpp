@@ -1,12 +1,13 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 
 #include <map>
 
 #include "app/key_table.h"
+#include "platform/file_names.h"
 
 namespace {
 
@@ -29,14 +30,22 @@ QString message(const QString& text) {
     return QString::fromUtf8(program_name) + ": " + text + '\n';
 }
 
-// The start the path names: a folder, or a file of a folder.
-std::optional<NamedStart> start_for(const QFileInfo& path) {
-    if (path.isDir()) return NamedStart{QDir::cleanPath(path.absoluteFilePath()), {}};
-    if (path.isFile()) return NamedStart{QDir::cleanPath(path.absolutePath()), path.fileName()};
-    return std::nullopt;
+// The start that the entry `info` at `path` (absolute, cleaned) names: a folder, or a file of a
+// folder.
+std::optional<NamedStart> start_for(const QString& path, const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return NamedStart{path, {}};
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return NamedStart{slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
 }  // namespace
+
+QStringList arguments_of(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << platform::decode_file_name(argv[i]);
+    return arguments;
+}
 
 QString key_list_text() {
     // One line for each place, in the order of the places; its keys in the order of the table.
@@ -93,13 +102,18 @@ CommandLine read_command_line(const QStringList& arguments, const QString& cwd) 
     // A file manager's "Open with" passes everything selected: the first names the start.
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) return line;
-    const QFileInfo path(QDir(cwd), paths.front());
-    if (!path.exists()) {
-        line.err = message(paths.front() + ": no such folder or file");
+    // Asked of the file system by the bytes it was given: a name that is no UTF-8 is found as
+    // the listing finds it.
+    const QString& given = paths.front();
+    const QString absolute = QDir::isAbsolutePath(given) ? given : cwd + u'/' + given;
+    const QString shown = platform::shown_file_name(given);
+    struct stat info {};
+    if (::stat(platform::encode_file_name(absolute).constData(), &info) != 0) {
+        line.err = message(shown + ": no such folder or file");
         line.exit_status = usage_error_status;
         return line;
     }
-    line.start = start_for(path);
-    if (!line.start) return usage_error(paths.front() + ": neither a folder nor a file");
+    line.start = start_for(QDir::cleanPath(absolute), info);
+    if (!line.start) return usage_error(shown + ": neither a folder nor a file");
     return line;
 }

@@ -19,6 +19,10 @@ struct CommandLine {
     bool verbose = false;             // --verbose: the image library's messages are shown
 };
 
+// The program's arguments as text, by the listing's rule for names (platform/file_names.h): a
+// path whose bytes are no UTF-8 still names its file.
+QStringList arguments_of(int argc, char** argv);
+
 // `arguments` as main gets them (the program's name first); a relative path is taken from `cwd`.
 CommandLine read_command_line(const QStringList& arguments, const QString& cwd);
 

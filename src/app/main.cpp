@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* debug_variable = "ZELVANE_DEBUG";  // set: the image library's messages show
 
-QStringList arguments_of(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,10 +1,12 @@
 #include "core/file_locations.h"
 
+#include <sys/stat.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include "core/viewer.h"
+#include "platform/file_names.h"
+#include "platform/link_rule.h"
 
 namespace {
 
@@ -17,10 +19,14 @@ constexpr const char* data_from_program = ZELVANE_DATA_FROM_PROGRAM;
 constexpr const char* default_config_home = ".config";  // under the home folder
 
 // Any kind of entry counts: a settings file that is a folder is one the viewer fails to read
-// there, but it still marks the place as the viewer's own.
+// there, but it still marks the place as the viewer's own. So does a link that may be followed,
+// even one that leads nowhere; but not a link that someone else planted in a folder that others
+// may write to, which the viewer neither reads nor writes through.
 bool holds_entry(const QString& folder, const char* name) {
-    return QFileInfo::exists(folder + "/" + QString::fromUtf8(name)) ||
-           QFileInfo(folder + "/" + QString::fromUtf8(name)).isSymLink();
+    const QByteArray entry = platform::encode_file_name(folder + "/" + QString::fromUtf8(name));
+    struct stat info {};
+    if (::lstat(entry.constData(), &info) != 0) return false;
+    return !S_ISLNK(info.st_mode) || platform::check_link(entry) == platform::LinkCheck::may_follow;
 }
 
 }  // namespace

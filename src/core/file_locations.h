@@ -7,7 +7,9 @@
 //   (the folder file, which a listing writes there only under this rule: a directory the viewer
 //   has used so before). Then everything stays in the working directory, as it always has.
 //   para_folder.txt alone does not count: earlier versions left it behind in every directory
-//   they were started from, before they stopped for want of the demo folder.
+//   they were started from, before they stopped for want of the demo folder. An entry that is a
+//   link counts only where it may be followed (platform/link_rule.h): another user's link in a
+//   folder that others may write to doesn't make that folder the viewer's.
 //
 //   Otherwise (an installed program, started from the menu or from any directory) the settings
 //   files live in the user's configuration folder, $XDG_CONFIG_HOME/zelvane, or

@@ -190,9 +190,12 @@ constexpr TextPair table[] = {
      "フォルダにあります。\n フォルダの位置は以下です：  \n "},
     {TextId::language_not_saved_head, "Cannot save the language in\n ",
      "言語設定を保存出来ません\n "},
-    {TextId::language_not_saved_foot,
-     " \n The next start uses the former language \n Click to continue",
-     " \n 次回起動時は以前の言語になります \n クリックし継続をお願いします"},
+    {TextId::language_not_saved_next_english,
+     " \n The next start uses English \n Click to continue",
+     " \n 次回起動時は英語になります \n クリックし継続をお願いします"},
+    {TextId::language_not_saved_next_japanese,
+     " \n The next start uses Japanese \n Click to continue",
+     " \n 次回起動時は日本語になります \n クリックし継続をお願いします"},
 };
 static_assert(std::size(table) == text_count, "every TextId needs a row");
 

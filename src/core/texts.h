@@ -78,9 +78,11 @@ enum class TextId : std::size_t {
     help_save_folder,
     help_guide_head,
     help_guide_foot,
-    // The box that says para_folder.txt could not be written: head, the file's path, foot.
+    // The box that says para_folder.txt could not be written: head, the file's path, and the
+    // foot that says which language the next start will read from the file as it stays.
     language_not_saved_head,
-    language_not_saved_foot,
+    language_not_saved_next_english,
+    language_not_saved_next_japanese,
     count_  // number of texts; keep last
 };
 

@@ -11,6 +11,7 @@
 
 #include "pictures/natural_order.h"
 #include "platform/file_names.h"
+#include "platform/safe_writer.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ std::optional<FolderListing> list_folder(const QString& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        // A file that a write of ours is making (or that a killed one left) is no entry.
+        if (platform::is_temporary_name(n)) continue;
         // Kept byte for byte: a name that is no UTF-8 must still name its file when opened.
         names.push_back(platform::decode_file_name(n));
         file.push_back(is_file(encoded, entry));

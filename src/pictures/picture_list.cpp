@@ -51,7 +51,7 @@ void readfile(Viewer& v) {
         v.ops.go_exception();
     }
     if (v.randomorder == 1) shuffle(v);
-    overwrite(v.verticalfolder, v.filepath);  // a failure changes nothing here
+    write_folder(v);  // a failure changes nothing here
     v.img4_matrix.assign(static_cast<std::size_t>(v.matrix_count_w), ThumbnailCacheRow{});
     v.renzokuinit = 1;
     v.outofimagescroll = 1;

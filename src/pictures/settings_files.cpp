@@ -1,28 +1,59 @@
 #include "pictures/settings_files.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <climits>
 
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
+#include "platform/file_names.h"
+#include "platform/link_rule.h"
 #include "platform/safe_writer.h"
 #include "platform/small_file.h"
 
 bool overwrite(const QString& path, const QString& text) {
-    // A settings file that is a link to a file elsewhere stays a link: the file it names is
-    // written. A link to something that is no regular file is refused by the writer.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const QByteArray name = platform::encode_file_name(path);
+    QString target = path;
+    switch (platform::check_link(name)) {
+    case platform::LinkCheck::refused:
+        // Someone else's link in a folder that others may write to: the reader counts it as
+        // a file it can't read, and nothing is written through it.
+        return false;
+    case platform::LinkCheck::may_follow:
+        // A settings file that is a link to a file elsewhere stays a link: the file it leads
+        // to, as the kernel follows it, is written. A link that leads nowhere is replaced by
+        // the file; one to something that is no regular file is refused by the writer.
+        if (const auto followed = platform::followed_link_target(name))
+            target = platform::decode_file_name(*followed);
+        break;
+    case platform::LinkCheck::not_a_link:
+        break;
+    }
     // A working directory that can't take a new file may still hold writable settings files:
-    // then the file is rewritten in place.
-    return platform::write_file_safely(target, text.toUtf8(),
+    // then the file is rewritten in place. A folder name's bytes that are no UTF-8 are written
+    // back as they were listed.
+    return platform::write_file_safely(target, platform::encode_file_name(text),
                                        platform::Replace::in_one_step_or_in_place);
 }
 
+bool folder_line_can_be_stored(const QString& folder) {
+    return !folder.contains(u'\n') && !folder.contains(u'\r');
+}
+
+namespace {
+
+bool write_folder_file(const Viewer& v, const QString& text) {
+    // The reader would split such a folder into a folder and a position: the file keeps what it
+    // held.
+    if (!folder_line_can_be_stored(v.filepath)) return false;
+    return overwrite(v.verticalfolder, text);
+}
+
+}  // namespace
+
+bool write_folder(const Viewer& v) { return write_folder_file(v, v.filepath); }
+
 bool write_folder_and_position(const Viewer& v) {
-    return overwrite(v.verticalfolder, v.filepath + u'\n' + QString::number(v.count1));
+    return write_folder_file(v, v.filepath + u'\n' + QString::number(v.count1));
 }
 
 bool write_language(const Viewer& v) {
@@ -67,7 +98,8 @@ std::pair<QByteArray, qsizetype> line_at(const QByteArray& text, qsizetype from)
 FolderFile parse_folder_file(const QByteArray& content) {
     FolderFile result;
     const auto [first, next] = line_at(content, 0);
-    result.folder = QString::fromUtf8(first);
+    // The listing's own rule: a folder whose name holds bytes that are no UTF-8 is found again.
+    result.folder = platform::decode_file_name(first);
     if (next < 0 || next == content.size()) {
         // The folder-only form: no second line (a line end closes line 1, it opens no line 2).
         result.position = 1;
@@ -80,18 +112,28 @@ FolderFile parse_folder_file(const QByteArray& content) {
     return result;
 }
 
-void read_language_file(Viewer& v) {
-    std::optional<long long> value;
-    if (const auto content = platform::read_small_file(v.parafolder))
-        value = parse_whole_number(*content);
-    if (!value) {
-        v.eng1jp0 = 1;
-        overwrite(v.parafolder, QStringLiteral("1"));  // a failure here leaves English
-        return;
-    }
+namespace {
+
+// The language that para_folder.txt names (eng1jp0's values); nothing when it can't be read or
+// holds no whole number.
+std::optional<int> language_in_file(const QString& path) {
+    const auto content = platform::read_small_file(path);
+    if (!content) return std::nullopt;
+    const std::optional<long long> value = parse_whole_number(*content);
+    if (!value) return std::nullopt;
     // Only 0 and 1 have texts; any other number counts as English.
-    v.eng1jp0 = *value == 0 ? 0 : 1;
+    return *value == 0 ? 0 : 1;
 }
+
+}  // namespace
+
+void read_language_file(Viewer& v) {
+    const std::optional<int> language = language_in_file(v.parafolder);
+    v.eng1jp0 = language.value_or(1);
+    if (!language) overwrite(v.parafolder, QStringLiteral("1"));  // a failure here leaves English
+}
+
+int language_at_next_start(const Viewer& v) { return language_in_file(v.parafolder).value_or(1); }
 
 StartFolder choose_start_folder(const Viewer& v) {
     StartFolder start;

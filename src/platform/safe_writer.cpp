@@ -1,6 +1,8 @@
 #include "platform/safe_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/file_names.h"
 
@@ -19,23 +22,60 @@ namespace {
 constexpr int temporary_name_attempts = 16;
 constexpr mode_t new_file_mode = 0666;  // the process's umask takes off what it forbids
 constexpr mode_t permission_bits = 07777;
+constexpr char temporary_prefix[] = ".saving-";
+constexpr char temporary_suffix[] = ".tmp";
+constexpr qsizetype temporary_hex_digits_max = 16;  // a 64-bit random number
 
 bool fail(QString* why, const QString& what, int error) {
     if (why) *why = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
     return false;
 }
 
-// A temporary file of the folder that nobody else has opened: created new (O_EXCL), hidden, and
-// named without the target's name so that a long target name can't make it too long.
-int create_temporary(const QByteArray& folder, QByteArray* name) {
-    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        *name = folder + "/.saving-" +
-                QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
-        const int fd =
-            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+QByteArray temporary_name(const QByteArray& folder) {
+    return folder + '/' + temporary_prefix +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16) + temporary_suffix;
+}
+
+// The file being written. Its descriptor holds a lock on it for as long as it is open, so that a
+// temporary file of a live write is told from one that a killed write left (the lock goes with
+// the process). `name` is empty while the file has none.
+struct Temporary {
+    int fd = -1;
+    QByteArray name;
+};
+
+// A temporary file of the folder that nobody else has opened. Where the file system has them, an
+// unnamed one (O_TMPFILE), which no kill at any moment leaves behind; otherwise one created new
+// (O_EXCL), hidden, and named without the target's name so that a long target name can't make it
+// too long. false with errno when the folder takes no new file.
+bool create_temporary(const QByteArray& folder, bool unnamed, Temporary* t) {
+    t->name.clear();
+    t->fd =
+        unnamed ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, new_file_mode) : -1;
+    for (int attempt = 0; t->fd < 0 && attempt < temporary_name_attempts; ++attempt) {
+        t->name = temporary_name(folder);
+        t->fd = ::open(t->name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode);
+        if (t->fd < 0 && errno != EEXIST) break;
     }
-    return -1;
+    if (t->fd < 0) {
+        t->name.clear();
+        return false;
+    }
+    // A file system without locks leaves its temporary files to be never listed, not cleared.
+    (void)::flock(t->fd, LOCK_EX | LOCK_NB);
+    return true;
+}
+
+// Gives the unnamed file `fd` the name `to`; fails with EEXIST when the name is taken, and with
+// another error when the file can't be named here at all.
+bool link_unnamed(int fd, const QByteArray& to) {
+    const QByteArray own = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, own.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == EEXIST) return false;
+    // Without /proc: the same straight from the descriptor, which older kernels allow only to
+    // privileged processes.
+    return ::linkat(fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0;
 }
 
 // Every byte, from the start of the file.
@@ -99,8 +139,9 @@ bool rewrite_keeping_old(int fd, const QByteArray& old, const QByteArray& bytes)
 
 // The target rewritten where it is, for a folder that takes no new file.
 bool write_in_place(const QByteArray& target, const QByteArray& bytes, QString* why) {
-    // Without blocking: a FIFO has no reader, and no device is written to.
-    const int fd = ::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking: a FIFO has no reader, and no device is written to. Nor through a link
+    // that appeared since the target was chosen.
+    const int fd = ::open(target.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(why, QStringLiteral("can't open the file"), errno);
     struct stat info {};
     QByteArray old;
@@ -146,6 +187,53 @@ bool take_name_without_replacing(const QByteArray& from, const QByteArray& to, N
     return true;
 }
 
+namespace {
+
+enum class Named { yes, no, cannot_name_unnamed };
+
+// Gives the written temporary file the target's name, by `mode`.
+Named give_name(Temporary* t, const QByteArray& folder, const QByteArray& target, Replace mode) {
+    if (t->name.isEmpty()) {
+        // Unnamed: a new file is linked in under its name, which fails when the name is taken.
+        if (mode == Replace::never) {
+            if (link_unnamed(t->fd, target)) return Named::yes;
+            return errno == EEXIST ? Named::no : Named::cannot_name_unnamed;
+        }
+        // A replacement takes a temporary name first: no call links a file over another. Only
+        // a kill between this and the rename can leave the name behind.
+        for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+            const QByteArray name = temporary_name(folder);
+            if (link_unnamed(t->fd, name)) {
+                t->name = name;
+                break;
+            }
+            if (errno != EEXIST) return Named::cannot_name_unnamed;
+        }
+        if (t->name.isEmpty()) return Named::no;
+    }
+    if (mode != Replace::never)
+        return ::rename(t->name.constData(), target.constData()) == 0 ? Named::yes : Named::no;
+    if (take_name_without_replacing(t->name, target, NoReplaceStep::rename)) return Named::yes;
+    // File systems without the flag refuse it as unknown; a hard link doesn't replace either.
+    if ((errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) &&
+        take_name_without_replacing(t->name, target, NoReplaceStep::link))
+        return Named::yes;
+    return Named::no;
+}
+
+// The bytes, and the old file's permission bits when it is replaced, on the disk.
+bool fill(int fd, const QByteArray& bytes, const struct stat* old) {
+    if (!write_all(fd, bytes) || (old && ::fchmod(fd, old->st_mode & permission_bits) != 0) ||
+        ::fsync(fd) != 0)
+        return false;
+    // Some file systems report a failed write only when a descriptor is closed: a copy is, and
+    // the descriptor itself keeps the lock until the file has its name.
+    const int copy = ::dup(fd);
+    return copy >= 0 && ::close(copy) == 0;
+}
+
+}  // namespace
+
 bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mode, QString* why) {
     const QByteArray target = encode_file_name(path);
     const QByteArray folder = encode_file_name(QFileInfo(path).path());
@@ -157,38 +245,67 @@ bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mod
     if (replacing && !S_ISREG(old.st_mode))
         return fail(why, QStringLiteral("not a regular file"), EINVAL);
 
-    QByteArray temporary;
-    const int fd = create_temporary(folder, &temporary);
-    if (fd < 0 && replacing && mode == Replace::in_one_step_or_in_place &&
-        (errno == EACCES || errno == EPERM))
-        return write_in_place(target, bytes, why);
-    if (fd < 0) return fail(why, QStringLiteral("can't create a file in the folder"), errno);
+    Temporary t;
     const auto give_up = [&](const QString& what) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        if (!t.name.isEmpty()) ::unlink(t.name.constData());
+        ::close(t.fd);
         return fail(why, what, error);
     };
-    if (!write_all(fd, bytes) || (replacing && ::fchmod(fd, old.st_mode & permission_bits) != 0) ||
-        ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return give_up(QStringLiteral("can't write the file"));
+    // A file system that makes unnamed files but can't name them here is written as one without.
+    for (const bool unnamed : {true, false}) {
+        if (!create_temporary(folder, unnamed, &t)) {
+            if (replacing && mode == Replace::in_one_step_or_in_place &&
+                (errno == EACCES || errno == EPERM))
+                return write_in_place(target, bytes, why);
+            return fail(why, QStringLiteral("can't create a file in the folder"), errno);
+        }
+        if (!fill(t.fd, bytes, replacing ? &old : nullptr))
+            return give_up(QStringLiteral("can't write the file"));
+        const Named named = give_name(&t, folder, target, mode);
+        if (named == Named::no)
+            return give_up(mode == Replace::never ? QStringLiteral("can't give the file its name")
+                                                  : QStringLiteral("can't replace the file"));
+        if (named == Named::yes) break;
+        ::close(t.fd);
     }
-    // Some file systems report a failed write only here.
-    if (::close(fd) != 0) return give_up(QStringLiteral("can't write the file"));
-
-    if (mode != Replace::never) {
-        if (::rename(temporary.constData(), target.constData()) != 0)
-            return give_up(QStringLiteral("can't replace the file"));
-    } else if (!take_name_without_replacing(temporary, target, NoReplaceStep::rename)) {
-        // File systems without the flag refuse it as unknown; a hard link doesn't replace either.
-        if ((errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) ||
-            !take_name_without_replacing(temporary, target, NoReplaceStep::link))
-            return give_up(QStringLiteral("can't give the file its name"));
-    }
+    ::close(t.fd);  // its bytes were on the disk before it took the name
     sync_folder(folder);
+    // A write that gave its file a temporary name clears those that killed writes left there.
+    if (!t.name.isEmpty()) clear_stale_temporaries(folder);
     return true;
+}
+
+bool is_temporary_name(QByteArrayView name) {
+    const QByteArrayView prefix(temporary_prefix), suffix(temporary_suffix);
+    if (!name.startsWith(prefix) || !name.endsWith(suffix)) return false;
+    const QByteArrayView digits =
+        name.sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.isEmpty() || digits.size() > temporary_hex_digits_max) return false;
+    for (const char c : digits)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+void clear_stale_temporaries(const QByteArray& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), ::closedir);
+    if (!dir) return;
+    const int at = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Only our own regular files, and only those whose write is over: a live one holds its
+        // lock (a write of another viewer, or one a moment before it takes its name).
+        struct stat info {};
+        struct stat now {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(at, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_ino == info.st_ino && now.st_dev == info.st_dev)
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(fd);
+    }
 }
 
 }  // namespace platform

@@ -3,7 +3,15 @@
 // temporary file in the target's own folder and are flushed to the disk; only then does the file
 // take the target's name, in one step. Whatever fails, the temporary file is removed and the
 // target is as it was.
+//
+// Nor does a kill at any moment leave a file that wasn't there: where the file system has them
+// the temporary file is an unnamed one (O_TMPFILE), linked in under its name at the end. Where it
+// hasn't (and for the moment between its temporary name and the rename, when a file is replaced),
+// the temporary file has a hidden name of its own (is_temporary_name); one that a killed write
+// left is cleared by the next write into that folder that uses such a name (in the settings
+// folder: the first write of the next start), and the folder listing never takes one up.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -31,6 +39,13 @@ inline constexpr qsizetype in_place_max_bytes = 1024 * 1024;
 // true once `path` holds `bytes`; on failure the reason goes into `why` when given.
 [[nodiscard]] bool write_file_safely(const QString& path, const QByteArray& bytes, Replace mode,
                                      QString* why = nullptr);
+
+// Whether `name` (a file name without its folder) is one this writer gives its temporary files.
+bool is_temporary_name(QByteArrayView name);
+
+// Removes the temporary files of this writer in `folder` that writes killed before their end left
+// behind: those of this user whose writer is gone. A write still under way keeps its file.
+void clear_stale_temporaries(const QByteArray& folder);
 
 // The step of Replace::never that gives the written temporary file `from` the name `to`; `step`
 // chooses the form (tests reach the fallback, which most file systems never need). On success

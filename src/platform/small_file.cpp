@@ -6,12 +6,18 @@
 #include <cerrno>
 
 #include "platform/file_names.h"
+#include "platform/link_rule.h"
 
 namespace platform {
 
 std::optional<QByteArray> read_small_file(const QString& path) {
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
-    const int fd = ::open(encode_file_name(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = encode_file_name(path);
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), flags | O_NOFOLLOW);
+    // A link is followed only where the protected-links rule allows it.
+    if (fd < 0 && errno == ELOOP && check_link(name) == LinkCheck::may_follow)
+        fd = ::open(name.constData(), flags);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<QByteArray> content;

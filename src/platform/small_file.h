@@ -12,8 +12,9 @@ namespace platform {
 // Far more than a file name and a number need; a longer file is not one of ours.
 inline constexpr qsizetype small_file_max_bytes = 64 * 1024;
 
-// The whole content of the regular file at `path` (a link to one counts); nothing when it is
-// missing, can't be opened, is no regular file or is longer than small_file_max_bytes.
+// The whole content of the regular file at `path` (a link to one counts, where the rule of
+// link_rule.h lets it be followed); nothing when it is missing, can't be opened, is no regular
+// file or is longer than small_file_max_bytes.
 std::optional<QByteArray> read_small_file(const QString& path);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // started on a folder or a picture named there.
 #include "app/command_line.h"
 
+#include <stdio.h>
 #include <QRegularExpression>
 
 #include "app/key_table.h"
@@ -9,6 +10,7 @@
 #include "core/startup.h"
 #include "pictures/picture_list.h"
 #include "pictures/start_forecast.h"
+#include "platform/file_names.h"
 #include "viewer_fixture.h"
 
 class CommandLineTest : public ViewerFixture {
@@ -208,4 +210,41 @@ TEST_F(NamedStartTest, FolderWithoutFilesBringsTheFolderBox) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(v->filepath, path("empty"));
     EXPECT_TRUE(fatal_texts.isEmpty());
+}
+
+// A picture and a folder whose names hold bytes that are no UTF-8, named on the command line as
+// the shell passes them: found, shown from that picture, and the folder written back into the
+// settings byte for byte.
+TEST_F(NamedStartTest, NamesThatAreNoUtf8AreFoundAsTheListingFindsThem) {
+    const QByteArray work_bytes = QFile::encodeName(work.path());
+    ASSERT_EQ(::rename(work_bytes + "/pics/2.png", work_bytes + "/pics/b\xff.png"), 0);
+    make_solid_pictures("other-pics", 3, 40, 30);
+    ASSERT_EQ(::rename(work_bytes + "/other-pics", work_bytes + "/dir\xfe"), 0);
+    struct Case {
+        const char* what;
+        const char* argument;
+        QByteArray folder;  // as stored, under the test's folder
+        int count1;         // the start position: one before the first picture shown
+    };
+    const Case cases[] = {
+        {"picture", "pics/b\xff.png", "/pics", 4},  // 1, 3, 4, 5, b\xff
+        {"folder", "dir\xfe", "/dir\xfe", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        char program[] = "zelvane";
+        QByteArray argument(c.argument);
+        char* argv[] = {program, argument.data()};
+        const CommandLine line = read_command_line(arguments_of(2, argv), work.path());
+        ASSERT_FALSE(line.exit_status) << line.err.toStdString();
+        ASSERT_TRUE(line.start);
+        v->named_start = line.start;
+        startup(*v);
+        EXPECT_EQ(platform::encode_file_name(v->filepath), work_bytes + c.folder);
+        EXPECT_EQ(v->count1, c.count1);
+        EXPECT_EQ(read("vertical_folder.txt"), work_bytes + c.folder);
+    }
 }

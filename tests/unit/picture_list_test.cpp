@@ -113,12 +113,14 @@ TEST_F(PictureList, EveryFileBecomesAnEntryInNaturalOrder) {
     write("pics/notes.txt", "not a picture");
     write("pics/nonsense", "x");
     write("pics/.hidden", "x");
+    write("pics/.saving-3fa9.tmp", "x");  // a save's temporary file, under way or left by a kill
     QDir().mkpath(path("pics/sub"));
     list("pics");
     EXPECT_EQ(v->count, 6);
     EXPECT_EQ(v->name, (QStringList{"nonsense", ".hidden", "1.webp", "2.png", "10.jpg", "nonsense",
                                     "notes.txt"}));
     EXPECT_TRUE(v->files.contains("sub"));
+    EXPECT_FALSE(v->files.contains(".saving-3fa9.tmp"));
     EXPECT_EQ(v->count1, 0);
     EXPECT_EQ(v->renzokuinit, 1);
     EXPECT_EQ(v->outofimagescroll, 1);

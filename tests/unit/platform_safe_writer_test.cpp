@@ -1,10 +1,18 @@
 #include "platform/safe_writer.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 #include "folder_limits.h"
 #include "qt_printers.h"
@@ -119,6 +127,98 @@ TEST_F(SafeWriter, AFullDiskLeavesNoPartOfTheFile) {
     }
     EXPECT_EQ(read("small/holiday.jpg"), "old");
     EXPECT_EQ(names("small"), (QStringList{"filler", "holiday.jpg"}));
+}
+
+// Whether the process `pid` has a file of `folder` open: the temporary file of a write under
+// way (named, or unnamed: "FOLDER/#123 (deleted)").
+bool writes_into(pid_t pid, const QByteArray& folder) {
+    const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd";
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(fds.constData()), ::closedir);
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        char target[4096];
+        const ssize_t n =
+            ::readlink((fds + '/' + entry->d_name).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, n).startsWith(folder + '/')) return true;
+    }
+    return false;
+}
+
+// A write killed (SIGKILL) at a moment while its file is open, many times: no file is left that
+// wasn't there, and the target is the old file or the new one, whole. A save (never replaces)
+// leaves nothing at all; a replacement may leave a temporary file only in the moment between its
+// temporary name and the rename, and the next write into the folder clears it.
+TEST_F(SafeWriter, AKillAtAnyMomentLeavesNoFileThatWasNotThere) {
+    constexpr int rounds = 5;
+    constexpr auto writer_start_bound = std::chrono::seconds(60);
+    const QByteArray old_content = "old";
+    const QByteArray big = QByteArray(4 * 1024 * 1024, 'n');
+    struct Case {
+        const char* what;
+        Replace mode;
+    };
+    for (const Case c : {Case{"save", Replace::never}, Case{"renew", Replace::in_one_step},
+                         Case{"settings", Replace::in_one_step_or_in_place}}) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < rounds; ++round) {
+            ASSERT_TRUE(QDir(path("w")).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(path("w")));
+            write("w/target.jpg", old_content);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i) {
+                    const QString name = c.mode == Replace::never
+                                             ? path(QString("w/p%1.jpg").arg(i))
+                                             : path("w/target.jpg");
+                    (void)write_file_safely(name, big, c.mode);
+                }
+            }
+            // Only a guard against a writer that never gets going: the kill comes as soon as
+            // it writes.
+            const auto give_up_at = std::chrono::steady_clock::now() + writer_start_bound;
+            bool alive = true, writing = false;
+            while (alive && !writing && std::chrono::steady_clock::now() < give_up_at) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                writing = writes_into(child, QFile::encodeName(path("w")));
+                alive = ::waitpid(child, nullptr, WNOHANG) == 0;
+            }
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ASSERT_TRUE(writing) << "the writer never wrote";
+
+            if (c.mode != Replace::never) {
+                // What a kill in that moment leaves, the next write clears (settings: the first
+                // write of the next start).
+                ASSERT_TRUE(write_file_safely(path("w/other.txt"), "x", c.mode));
+                ASSERT_TRUE(QFile::remove(path("w/other.txt")));
+            }
+            for (const QString& name : names("w")) {
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_TRUE(
+                    name == "target.jpg" ||
+                    (c.mode == Replace::never && name.startsWith('p') && name.endsWith(".jpg")));
+                const QByteArray content = read("w/" + name);
+                EXPECT_TRUE(content == big || (name == "target.jpg" && content == old_content));
+            }
+        }
+    }
+}
+
+// Stale temporary files are cleared; one whose write is under way (it holds its lock) stays,
+// and so does any other name.
+TEST_F(SafeWriter, OnlyTemporaryFilesOfWritesThatAreOverAreCleared) {
+    for (const char* name :
+         {".saving-1a2b.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp", ".saving-.tmp"})
+        write(name, "t");
+    QFile live(path(".saving-ff.tmp"));
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
+    platform::clear_stale_temporaries(QFile::encodeName(dir.path()));
+    EXPECT_EQ(names(),
+              (QStringList{".saving-.tmp", ".saving-ff.tmp", ".saving-x.tmp", "notes.tmp"}));
+    EXPECT_TRUE(platform::is_temporary_name(".saving-0123456789abcdef.tmp"));
+    EXPECT_FALSE(platform::is_temporary_name(".saving-0123456789abcdef0.tmp"));
 }
 
 }  // namespace

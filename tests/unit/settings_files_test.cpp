@@ -4,16 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QImage>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include "folder_limits.h"
+#include "platform/file_names.h"
 #include "platform/small_file.h"
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "platform/canvas.h"
 #include "viewer_fixture.h"
 
 using SettingsFiles = ViewerFixture;
@@ -357,5 +361,160 @@ TEST_F(SettingsFiles, SettingsFilesThatAreNoRegularFilesCountAsUnreadable) {
         EXPECT_EQ(v->eng1jp0, 1);
         EXPECT_TRUE(c.still_there(path("vertical_folder.txt")));
         EXPECT_TRUE(c.still_there(path("para_folder.txt")));
+    }
+}
+
+// Another user's links in a folder that everyone may write to (mode 1777, like /tmp), planted as
+// both settings files and leading to files of ours: they are not followed (whatever the kernel's
+// own protected-links switch says), so nothing is read from them or written through them, and
+// they don't make the folder the settings place. Making another user's link takes root; the rule
+// itself is checked on stat data for everyone (platform_link_rule_test).
+TEST_F(SettingsFiles, AnotherUsersLinksInAnOpenFolderAreNeitherFollowedNorWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's link can only be made by root";
+    make_solid_pictures("data/Zelvane_Demo", 2, 40, 30);
+    make_solid_pictures("pics", 3, 40, 30);
+    // With line ends after them, which the viewer never writes: any write through shows.
+    const QByteArray folder_victim = path("pics").toUtf8() + "\n2\n";
+    const QByteArray language_victim = "0\n";
+    struct Case {
+        const char* what;
+        bool demo_folder_there;  // the working directory is the settings place by its demo folder
+        const char* settings;    // where the settings files go
+    };
+    for (const Case c : {Case{"links alone", false, "config/zelvane"},
+                         Case{"beside a demo folder", true, "shared"}}) {
+        SCOPED_TRACE(c.what);
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        QDir(path("shared")).removeRecursively();
+        QDir(path("config")).removeRecursively();
+        write("mine/folder.txt", folder_victim);
+        write("mine/language.txt", language_victim);
+        ASSERT_TRUE(QDir().mkpath(path("shared")));
+        ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+        if (c.demo_folder_there) make_solid_pictures("shared/Zelvane_Demo", 2, 40, 30);
+        for (const auto& [link, victim] : {std::pair{"vertical_folder.txt", "mine/folder.txt"},
+                                           std::pair{"para_folder.txt", "mine/language.txt"}}) {
+            const QByteArray at = QFile::encodeName(path(QString("shared/") + link));
+            ASSERT_EQ(::symlink(QFile::encodeName(path(victim)).constData(), at.constData()), 0);
+            ASSERT_EQ(::lchown(at.constData(), unprivileged_uid, unprivileged_uid), 0);
+        }
+        QDir::setCurrent(path("shared"));
+        v->file_locations =
+            file_locations(path("shared"), {path("config"), path("home"), path("data")});
+        EXPECT_EQ(v->file_locations->settings_folder, path(c.settings));
+
+        startup(*v);
+        // Had the links been followed: the folder pics at position 2, Japanese.
+        EXPECT_NE(v->filepath, path("pics"));
+        EXPECT_EQ(v->count1, 0);
+        EXPECT_EQ(v->eng1jp0, 1);
+        display_pass(*v);
+        v->eng1jp0 = 0;
+        EXPECT_EQ(write_language(*v), !c.demo_folder_there);
+        v->ops.getout();
+        EXPECT_THROW(display_pass(*v), ProgramEnded);
+
+        EXPECT_EQ(read("mine/folder.txt"), folder_victim);
+        EXPECT_EQ(read("mine/language.txt"), language_victim);
+        for (const char* link : {"vertical_folder.txt", "para_folder.txt"})
+            EXPECT_TRUE(QFileInfo(path(QString("shared/") + link)).isSymLink()) << link;
+    }
+}
+
+// A remembered folder whose name holds bytes that are no UTF-8 (made elsewhere): taken up at the
+// next start, and written back byte for byte by the listing and the quit.
+TEST_F(SettingsFiles, AFolderNameThatIsNoUtf8RoundTrips) {
+    screen.size = {320, 240};
+    make_solid_pictures("Zelvane_Demo", 2, 40, 30);
+    make_solid_pictures("pics", 4, 40, 30);
+    const QByteArray folder = QFile::encodeName(work.path()) + "/dir\xfe";
+    ASSERT_EQ(::rename(QFile::encodeName(path("pics")).constData(), folder.constData()), 0);
+    write("vertical_folder.txt", folder + "\n3");
+
+    startup(*v);
+    EXPECT_EQ(platform::encode_file_name(v->filepath), folder);
+    EXPECT_EQ(v->count, 4);
+    EXPECT_EQ(v->count1, 2);
+    EXPECT_EQ(read("vertical_folder.txt"), folder);
+    v->count1 = 3;
+    ASSERT_TRUE(write_folder_and_position(*v));
+    EXPECT_EQ(read("vertical_folder.txt"), folder + "\n3");
+}
+
+// A folder path that holds a line end can't be stored: the reader would take the rest for the
+// position. Neither the listing nor the quit writes it; the file keeps what it held.
+TEST_F(SettingsFiles, AFolderPathWithALineEndIsNotWrittenAndTheFileStays) {
+    const QByteArray before = path("pics").toUtf8() + "\n3";
+    for (const char* folder : {"new\nline", "new\rline", "new\r\nline"}) {
+        SCOPED_TRACE(folder);
+        write("vertical_folder.txt", before);
+        v->verticalfolder = path("vertical_folder.txt");
+        v->filepath = path(QString::fromUtf8(folder));
+        v->count1 = 2;
+        EXPECT_FALSE(folder_line_can_be_stored(v->filepath));
+        EXPECT_FALSE(write_folder(*v));
+        EXPECT_FALSE(write_folder_and_position(*v));
+        EXPECT_EQ(read("vertical_folder.txt"), before);
+    }
+}
+
+// The box for a language file that can't be written says what the next start will really do:
+// read the file as it stays. A folder (or any file that can't be read) gives English; a file
+// that still names Japanese (in a folder that takes no new file, itself read-only) gives Japanese.
+TEST_F(SettingsFiles, TheBoxForALanguageFileThatCantBeWrittenSaysWhatTheNextStartUses) {
+    struct Case {
+        const char* what;
+        bool folder;             // para_folder.txt is a folder; else a read-only "0"
+        int switched_to;         // the language of the switch, and of the box
+        const char* next_start;  // what the box must say
+    };
+    const Case cases[] = {
+        {"a folder, switched to English", true, 1, "The next start uses English"},
+        {"a folder, switched to Japanese", true, 0, "次回起動時は英語になります"},
+        {"a read-only Japanese file, switched to English", false, 1,
+         "The next start uses Japanese"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+        make_solid_pictures("Zelvane_Demo", 2, 40, 30);
+        startup(*v);
+        const QString dir = path("settings");
+        QDir(dir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        v->parafolder = dir + "/para_folder.txt";
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(v->parafolder));
+        } else {
+            write("settings/para_folder.txt", "0");
+            ::chmod(QFile::encodeName(v->parafolder).constData(), 0444);
+            ::chmod(QFile::encodeName(dir).constData(), 0555);
+            ::chmod(QFile::encodeName(work.path()).constData(), 0755);  // passable for "nobody"
+        }
+        QString reported;
+        v->pump.before_pump = [&](long) {
+            for (platform::ItemId item : v->canvas->find_withtag("message")) {
+                auto* box = qobject_cast<QAbstractButton*>(v->canvas->window_widget(item));
+                if (!box || box->isHidden()) continue;
+                reported = box->text();
+                box->click();
+            }
+        };
+        v->eng1jp0 = c.switched_to;
+        {
+            const OrdinaryFileAccess ordinary;
+            if (!ordinary.works()) GTEST_SKIP() << "can't give up root's file permissions";
+            v->ops.write_language_file();
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        EXPECT_TRUE(reported.contains(QString::fromUtf8(c.next_start))) << reported.toStdString();
+        EXPECT_TRUE(reported.contains(v->parafolder));
+        if (!c.folder) {
+            EXPECT_EQ(read("settings/para_folder.txt"), "0");
+        }
     }
 }
