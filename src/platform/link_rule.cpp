@@ -19,9 +19,8 @@ QByteArray folder_of(const QByteArray& path) {
 
 bool link_may_be_followed(const struct stat& link, const struct stat& folder, uid_t follower) {
     if (link.st_uid == follower) return true;
-    const mode_t sticky_and_open = S_ISVTX | S_IWOTH;
-    if ((folder.st_mode & sticky_and_open) != sticky_and_open) return true;
-    return folder.st_uid == link.st_uid;
+    const mode_t written_by_others = S_IWGRP | S_IWOTH;
+    return folder.st_uid == follower && (folder.st_mode & written_by_others) == 0;
 }
 
 LinkCheck check_link(const QByteArray& path) {

@@ -3,8 +3,8 @@
 // (mode 1777, like /tmp), another user can make a file name that we are about to read or write a
 // link to one of our own files elsewhere. The kernel's protected-links rule refuses to follow
 // such a link, but only where it is switched on (fs.protected_symlinks), and never for a program
-// that reads a link and opens what it names by itself. Here the same rule is applied to every
-// settings file, whatever the kernel is set to.
+// that reads a link and opens what it names by itself. Here a stricter form of that rule is
+// applied to every settings file, whatever the kernel is set to.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <QByteArray>
@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// The kernel's rule: a link may be followed when the follower owns it, when the folder holding it
-// is not both sticky and writable by others, or when that folder's owner owns the link too.
+// A link may be followed when the follower owns it, or when the follower owns the folder holding
+// it and nobody else may write there (neither group nor others). The kernel also follows links of
+// the folder's owner and any link in a folder that isn't sticky; both would let another user
+// point our write at a file of ours, so neither is followed here.
 bool link_may_be_followed(const struct stat& link, const struct stat& folder, uid_t follower);
 
 enum class LinkCheck {

@@ -1,4 +1,4 @@
-// The protected-links rule on stat data (any user can run it), and on real links of our own.
+// The link rule on stat data (any user can run it), and on real links of our own.
 #include "platform/link_rule.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using platform::check_link;
 using platform::link_may_be_followed;
 using platform::LinkCheck;
 
-TEST(LinkRule, FollowsOnlyWhereTheKernelsProtectedLinksRuleWould) {
+TEST(LinkRule, FollowsOnlyOurOwnLinksOrLinksInAFolderOnlyWeMayWrite) {
     constexpr uid_t us = 1000, other = 1001, root = 0;
     struct Case {
         const char* what;
@@ -24,11 +24,13 @@ TEST(LinkRule, FollowsOnlyWhereTheKernelsProtectedLinksRuleWould) {
     const Case cases[] = {
         {"ours in /tmp", us, root, 01777, true},
         {"another user's in /tmp", other, root, 01777, false},
+        {"root's in /tmp", root, root, 01777, false},
         {"another user's in our own open sticky folder", other, us, 01777, false},
-        {"another user's in his own open sticky folder", other, other, 01777, true},
-        {"root's in /tmp", root, root, 01777, true},
-        {"another user's in a sticky folder others can't write", other, root, 01775, true},
-        {"another user's in an open folder that isn't sticky", other, root, 0777, true},
+        {"another user's in his own open sticky folder", other, other, 01777, false},
+        {"another user's in a sticky folder others can't write", other, root, 01775, false},
+        {"another user's in an open folder that isn't sticky", other, root, 0777, false},
+        {"another user's in our folder that our group may write", other, us, 0775, false},
+        {"another user's in our folder that only we may write", other, us, 0755, true},
         {"another user's in our private folder", other, us, 0700, true},
     };
     for (const Case& c : cases) {
