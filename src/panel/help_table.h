@@ -20,7 +20,7 @@ struct HelpEntry {
     HelpSize english;
     HelpSize japanese;
     QString (*text)(const viewer_state& s, int eng1jp0);
-    QPointF place;  // top-left corner of the box on the picture canvas
+    QPointF place;  // top-left corner of the box on the picture canvas, logical pixels
 };
 
 // The help of `widget`; nullptr for the controls that have none ("Pic\nsize" and " Pic No").

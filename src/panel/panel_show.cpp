@@ -99,6 +99,6 @@ void dispbuttons(Viewer& v) {
     if (!v.frame) new_container(v);
     for (PanelWidget widget : build_order) build_panel_widget(v, widget);
     if (!container_on_canvas(v))
-        v.canvas->create_window(panel_x, panel_y, v.frame, platform::Anchor::NorthWest,
-                                {QString::fromLatin1(panel_tag)});
+        v.canvas->create_window(panel_x * v.screen_ratio, panel_y * v.screen_ratio, v.frame,
+                                platform::Anchor::NorthWest, {QString::fromLatin1(panel_tag)});
 }
