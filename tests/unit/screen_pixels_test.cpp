@@ -227,3 +227,29 @@ TEST_F(ScreenPixelsViewer, TheThumbnailAndADragOverItCutTheExpectedPicturePixels
     EXPECT_NEAR(v->rx1, w / 2, tolerance);
     EXPECT_NEAR(v->ry1, h / 2, tolerance);
 }
+
+// A steady speed moves the picture the same whole number of screen pixels every frame.
+TEST_F(ScreenPixelsViewer, ASteadySpeedMovesTheSameWholeScreenPixelsEveryFrame) {
+    const double ratio = screen_ratio();
+    start(100, 3000);
+    for (const int incr : {-1, -2, -3}) {
+        SCOPED_TRACE(incr);
+        v->incr = incr;
+        v->renzokuinit = 1;
+        v->count1disable = 1;
+        std::vector<double> tops;
+        const long end_at = v->pump.pumps() + 40;
+        v->pump.before_pump = [&](long n) {
+            if (v->canvas && v->canvas->exists(v->can1))
+                tops.push_back(v->canvas->coords(v->can1)[1]);
+            if (n >= end_at) v->outofimagescroll = 1;
+        };
+        display_pass(*v);
+        v->pump.before_pump = {};
+        ASSERT_GE(tops.size(), 30u);
+        // From the second frame: the first pump may come before the first move.
+        for (std::size_t i = 2; i < tops.size(); ++i)
+            ASSERT_EQ(tops[i] - tops[i - 1], screen_step(incr, ratio)) << "frame " << i;
+        EXPECT_EQ(screen_step(incr, ratio), std::lround(incr * ratio));
+    }
+}
