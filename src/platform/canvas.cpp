@@ -200,6 +200,8 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     const double ratio = screen_ratio();
     const int k = static_cast<int>(ratio);
     if (k < 1 || ratio != k) return false;
+    // A canvas in logical units on a scaled screen draws its images scaled: painted afresh.
+    if (units_ == CanvasUnits::logical && devicePixelRatioF() != 1.0) return false;
     const QPoint delta = after.topLeft() - before.topLeft();
     // Painted at whole pixels, a move within the same pixel shows the same.
     if (delta.isNull()) return true;

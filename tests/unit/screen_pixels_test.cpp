@@ -4,7 +4,9 @@
 #include "core/screen_pixels.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <cmath>
 
@@ -251,5 +253,72 @@ TEST_F(ScreenPixelsViewer, ASteadySpeedMovesTheSameWholeScreenPixelsEveryFrame) 
         for (std::size_t i = 2; i < tops.size(); ++i)
             ASSERT_EQ(tops[i] - tops[i - 1], screen_step(incr, ratio)) << "frame " << i;
         EXPECT_EQ(screen_step(incr, ratio), std::lround(incr * ratio));
+    }
+}
+
+// Moved in a shown window, a picture on a canvas in screen pixels shows what painting it afresh
+// shows; at a whole ratio a move by whole logical pixels moves the window's pixels along and
+// paints only a few rows.
+TEST(ScreenPixels, AMovedPictureShowsAsPaintedAfreshAndAWholeLogicalMoveIsAScroll) {
+    const double ratio = screen_ratio();
+    constexpr int border = 7, width = 90, height = 60;  // logical
+    QWidget host;
+    host.resize(width + 2 * border, height + 2 * border);
+    auto* canvas =
+        new platform::Canvas(&host, width, height, Qt::black, platform::CanvasUnits::screen_pixels);
+    canvas->setGeometry(border, border, width, height);
+    const QRect view = canvas->view_rect();
+    auto strip =
+        std::make_shared<QImage>(QSize(view.width(), 3 * view.height()), QImage::Format_RGB32);
+    for (int y = 0; y < strip->height(); ++y)
+        for (int x = 0; x < strip->width(); ++x)
+            strip->setPixel(x, y,
+                            0xff000000u | static_cast<quint32>((x * 7919 + y * 104729) & 0xffffff));
+    const platform::ItemId item = canvas->create_image(0, -view.height(), strip, {});
+    host.show();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    settle();
+    long painted = 0;
+    struct Watch : QObject {
+        long* area;
+        explicit Watch(long* a) : area(a) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                    *area += static_cast<long>(r.width()) * r.height();
+            return false;
+        }
+    } watch(&painted);
+    canvas->installEventFilter(&watch);
+    const auto wrong_pixels = [&] {
+        const QPaintDevice* store = host.backingStore()->paintDevice();
+        if (!store || store->devType() != QInternal::Image) return -1L;
+        const QImage& whole = *static_cast<const QImage*>(store);
+        const QImage held =
+            whole.copy(QRect(QPoint(border, border) * whole.devicePixelRatio(), view.size()));
+        const QImage fresh = canvas->grab().toImage();
+        if (held.size() != fresh.size()) return -1L;
+        long wrong = 0;
+        for (int y = 0; y < held.height(); ++y)
+            for (int x = 0; x < held.width(); ++x)
+                wrong += (held.pixel(x, y) & 0xffffffu) != (fresh.pixel(x, y) & 0xffffffu);
+        return wrong;
+    };
+    ASSERT_EQ(wrong_pixels(), 0);
+    const int whole_step = static_cast<int>(std::ceil(ratio));  // 1, 2, or 2 at 1.5
+    for (const int step : {-whole_step, -2 * whole_step, 3, -5}) {
+        SCOPED_TRACE(step);
+        painted = 0;
+        canvas->move(item, 0, step);
+        settle();
+        // Read before the check below, whose fresh painting is a paint event too.
+        const long painted_by_move = painted;
+        EXPECT_EQ(wrong_pixels(), 0);
+        if (ratio == whole_step && step % whole_step == 0) {
+            EXPECT_LT(painted_by_move, width * height / 4)
+                << "a scroll paints the uncovered rows only";
+        }
     }
 }
