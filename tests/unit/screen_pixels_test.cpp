@@ -13,6 +13,7 @@
 #include "core/display_loop.h"
 #include "core/sizing.h"
 #include "core/startup.h"
+#include "core/window_resize.h"
 #include "overlays/crop.h"
 #include "overlays/subwin.h"
 #include "overlays/thumbnail.h"
@@ -150,6 +151,18 @@ TEST_F(ScreenPixelsViewer, TheWindowIsLogicalAndThePictureCanvasCountsScreenPixe
     EXPECT_EQ(v->canvas_height, screen_pixels(180, ratio));
     EXPECT_EQ(v->canvas_height2, v->canvas_height / 2);
     EXPECT_EQ(v->canvas->view_rect().size(), QSize(v->canvas_width, v->canvas_height));
+
+    // A resize reports logical sizes; the rebuild lays the window out from them again.
+    configure(*v, QSize(301, 203));
+    EXPECT_EQ(v->canvas_width_initial, 301);
+    EXPECT_EQ(v->canvas_width, screen_pixels(301, ratio));
+    EXPECT_EQ(v->canvas_height, screen_pixels(203, ratio));
+    v->count1disable = 1;
+    pass();
+    EXPECT_EQ(v->canvas->sizeHint(), QSize(301, 203))
+        << "the picture canvas asks for logical pixels";
+    EXPECT_EQ(v->canvas_width, screen_pixels(301, ratio));
+    EXPECT_EQ(v->canvas_height, screen_pixels(203, ratio));
 }
 
 TEST_F(ScreenPixelsViewer, EachSizeModePreparesThePictureInScreenPixels) {
