@@ -6,6 +6,7 @@
 #include "core/constants.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
+#include "core/screen_pixels.h"
 #include "core/viewer.h"
 #include "platform/window_bindings.h"
 
@@ -31,11 +32,11 @@ void redraw_subwin(Viewer& v) {
 void move_picture(Viewer& v, bool it_was_wheel_mode) {
     if (v.wheel_incr_enabled == 1 && !it_was_wheel_mode) {
         v.wheel_incr_enabled = 0;
-        v.canvas->move(v.can1, 0, v.incr);
+        v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio));
         v.incr = v.wheel_incr;
     }
     if (!it_was_wheel_mode && v.wheel_incr_enabled == 0)
-        v.canvas->move(v.can1, 0, v.incr + v.wheel);
+        v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio) + v.wheel);
     v.wheel = 0;
     if (v.film_reel_mode == 1) v.ops.reel_advance();
 }
@@ -86,7 +87,7 @@ void show_end_of_picture(Viewer& v, double end_hold, double fitted_hold) {
 enum class FrameResult { go_on, scroll_ends };
 
 FrameResult run_frame(Viewer& v) {
-    v.crop_height = v.crop_height - v.incr - v.wheel;
+    v.crop_height = v.crop_height - screen_step(v.incr, v.screen_ratio) - v.wheel;
     v.crop_height2 = v.crop_height + v.canvas_height;
     bool it_was_wheel_mode = false;
     const int strip_height = v.img2.height();

@@ -130,18 +130,22 @@ struct viewer_state {
     platform::Canvas* canvas = nullptr;      // picture canvas: everything is drawn here
     platform::Canvas* canvas_left = nullptr; // side canvases of the film reel
     platform::Canvas* canvas_right = nullptr;
-    int canvas_width = 0;          // picture canvas, pixels
+    // The picture canvas counts in screen pixels: canvas_width, canvas_height, their halves and
+    // every picture size, offset and strip row are screen pixels at screen_ratio screen pixels
+    // to a logical pixel. The outer sizes, the side canvases and the film reel are logical.
+    double screen_ratio = 1;       // screen pixels to a logical pixel of the picture canvas
+    int canvas_width = 0;          // picture canvas, screen pixels
     int canvas_height = 0;
     int canvas_width2 = 0;         // int(canvas_width / 2); non-SEQ: left offset centring img2
     int canvas_height2 = 0;        // int(canvas_height / 2); the space key's jump
     int canvas_width3 = 0;         // left offset centring img3
-    int canvas_width_initial = 0;  // outer canvas width: every rebuild starts from it
+    int canvas_width_initial = 0;  // outer canvas width, logical: every rebuild starts from it
     double canvas_ratio = 0;       // outer width / height
     double width_scale = 0;        // side-canvas share of the outer width (0.08 or 0.07)
     int canvas_width_side = 0;     // side-canvas width, pixels
     int reel_width = 0;            // film-reel square pitch, pixels
-    int canvas_height_top = 0;     // film-reel band: -int(0.3 x canvas_height)
-    int canvas_height_bot = 0;     //                 int(1.3 x canvas_height)
+    int canvas_height_top = 0;     // film-reel band: -int(0.3 x outer height), logical
+    int canvas_height_bot = 0;     //                 int(1.3 x outer height)
     std::vector<platform::ItemId> reel_list_l;  // film-reel squares, top to bottom
     std::vector<platform::ItemId> reel_list_r;
 

@@ -15,13 +15,15 @@ struct WindowLayout {
     int canvas_height_bot = 0;  //                  to this row below the bottom edge
 };
 
-// The split of an outer canvas `outer_width` x `height` pixels. With `side_canvases` the
-// picture canvas is narrowed by the two side strips (the three may add up to one pixel less
-// than the outer width); without, it is as wide as the outer canvas.
+// The split of an outer canvas `outer_width` x `height` logical pixels, in logical pixels. With
+// `side_canvases` the picture canvas is narrowed by the two side strips (the three may add up to
+// one pixel less than the outer width); without, it is as wide as the outer canvas.
 WindowLayout window_layout(int outer_width, int height, bool side_canvases);
 
-// Makes a new outer canvas canvas_width_initial x canvas_height in the window's grid cell, above
-// whatever lies there, and inside it the picture canvas and, with `side_canvases`, the two side
-// canvases; sets every geometry field of the split, and the halves canvas_width2 and
-// canvas_height2. The canvases it replaces are the caller's to discard.
+// Makes a new outer canvas canvas_width_initial x canvas_height (logical, canvas_height counted
+// back from screen pixels at the last screen_ratio) in the window's grid cell, above whatever
+// lies there, and inside it the picture canvas (in screen pixels) and, with `side_canvases`, the
+// two side canvases; sets every geometry field of the split, with screen_ratio and the picture
+// canvas's canvas_width, canvas_height and their halves in screen pixels. The canvases it
+// replaces are the caller's to discard.
 void lay_out_canvases(Viewer& v, bool side_canvases);

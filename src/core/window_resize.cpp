@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "core/screen_pixels.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
 #include "core/viewer.h"
@@ -67,11 +68,12 @@ void configure(Viewer& v, QSize size) {
     v.area_count1 = 0;
     v.outofimagescroll = 1;
     v.fromreel = 1;
-    v.canvas_width = size.width();
-    v.canvas_height = size.height();
+    // Until the rebuild lays the canvases out anew, the picture canvas is taken as the outer one.
+    v.canvas_width = screen_pixels(size.width(), v.screen_ratio);
+    v.canvas_height = screen_pixels(size.height(), v.screen_ratio);
     v.canvas_width2 = v.canvas_width / 2;
     v.canvas_height2 = v.canvas_height / 2;
-    v.canvas_width_initial = v.canvas_width;
+    v.canvas_width_initial = size.width();
     v.resize.last_at = v.clock.now();
     v.resize.awaited_until = -1;
 

@@ -30,8 +30,9 @@ constexpr const char* shortened_mark = ".. ";
 double centre_x(const Viewer& v) { return v.canvas_width / 2.0; }
 double centre_y(const Viewer& v) { return v.canvas_height / 2.0; }
 
+// `below` is logical, like the box.
 void place_at_centre(Viewer& v, QWidget* box, double below, const char* tag) {
-    place_box(v, box, centre_x(v), centre_y(v) + below, platform::Anchor::Center,
+    place_box(v, box, centre_x(v), centre_y(v) + below * v.screen_ratio, platform::Anchor::Center,
               QString::fromUtf8(tag));
 }
 

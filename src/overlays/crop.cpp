@@ -123,8 +123,10 @@ void RisaizuRelease(Viewer& v, QPointF) {
     if (!scroll_runs(v) || v.pressevent != 1) return;
     v.pressevent = 0;
     const bool no_motion = v.motion_curX == 0 && v.motion_curY == 0;
-    if (no_motion || std::abs(v.press_startX - v.motion_curX) < crop_min_side_px ||
-        std::abs(v.press_startY - v.motion_curY) < crop_min_side_px) {
+    // The least rectangle is a gesture of the hand: logical, as the pointer moves.
+    const double min_side = crop_min_side_px * v.screen_ratio;
+    if (no_motion || std::abs(v.press_startX - v.motion_curX) < min_side ||
+        std::abs(v.press_startY - v.motion_curY) < min_side) {
         reject(v);
         return;
     }

@@ -10,7 +10,7 @@
 struct Viewer;
 
 // Smallest accepted rectangle, canvas pixels in each direction.
-inline constexpr int crop_min_side_px = 20;
+inline constexpr int crop_min_side_px = 20;  // logical pixels
 
 // Puts the press, drag and release handlers below on the thumbnail item label4 (nothing when
 // there is no thumbnail on the canvas).

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/screen_pixels.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
 #include "core/viewer.h"
@@ -70,9 +71,11 @@ void film_reel_on(Viewer& v) {
 
 void reel_step(Viewer& v) {
     if (v.reel_list_l.empty() || !v.canvas_left || !v.canvas_right) return;
+    // The squares are logical, and keep pace with the picture's move in screen pixels.
+    const double step = screen_step(v.incr, v.screen_ratio) / v.screen_ratio;
     for (std::size_t i = 0; i < v.reel_list_l.size(); ++i) {
-        v.canvas_left->move(v.reel_list_l[i], 0, v.incr);
-        v.canvas_right->move(v.reel_list_r[i], 0, v.incr);
+        v.canvas_left->move(v.reel_list_l[i], 0, step);
+        v.canvas_right->move(v.reel_list_r[i], 0, step);
     }
     if (v.incr <= 0) {
         while (v.canvas_left->coords(v.reel_list_l.front())[3] <= v.canvas_height_top) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/picture_item.h"
+#include "core/screen_pixels.h"
 #include "core/sizing.h"
 #include "core/viewer.h"
 
@@ -40,8 +41,9 @@ void forget_thumbnail(viewer_state& s) {
 }
 
 void place_thumbnail(viewer_state& s) {
-    s.zentaiv = s.canvas_height - thumbnail_inset_px - s.img4.height();
-    s.zentaih = s.canvas_width - thumbnail_inset_px - s.img4.width();
+    const int inset = screen_pixels(thumbnail_inset_px, s.screen_ratio);
+    s.zentaiv = s.canvas_height - inset - s.img4.height();
+    s.zentaih = s.canvas_width - inset - s.img4.width();
 }
 
 void cache_thumbnail(viewer_state& s) {

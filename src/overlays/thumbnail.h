@@ -11,7 +11,7 @@ struct ThumbnailCacheRow;
 
 // The rows of the cache that are in use; the rest of img4_matrix stays empty.
 inline constexpr int thumbnail_cache_entries = 5;
-// Gap between the thumbnail's bottom-right corner and that of the picture canvas, pixels.
+// Gap between the thumbnail's bottom-right corner and that of the picture canvas, logical pixels.
 inline constexpr int thumbnail_inset_px = 11;
 
 // One pass's thumbnail from `source` (the picture as turned, before any crop): img4 at the

@@ -70,7 +70,9 @@ void show_help(Viewer& v, PanelWidget widget) {
     const HelpEntry* entry = help_entry(widget);
     if (!entry || !v.canvas) return;
     QWidget* box = make_box(help_text(*entry, v, v.eng1jp0), help_size(*entry, v.eng1jp0));
-    v.canvas->create_window(entry->place.x(), entry->place.y(), box, platform::Anchor::NorthWest,
+    // The places are logical, like the panel they point at.
+    const QPointF at = entry->place * v.screen_ratio;
+    v.canvas->create_window(at.x(), at.y(), box, platform::Anchor::NorthWest,
                             {QString::fromLatin1(help_tag)});
 }
 

@@ -23,7 +23,7 @@ struct HelpEntry {
     HelpSize english;
     HelpSize japanese;
     HelpText text;  // nullptr: the control has no help
-    QPointF place;  // top-left corner of the box on the picture canvas
+    QPointF place;  // top-left corner of the box on the picture canvas, logical pixels
 };
 
 // The help of `widget`; nullptr for the controls that have none ("Pic\nsize" and " Pic No").

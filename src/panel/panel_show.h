@@ -8,7 +8,7 @@
 
 struct Viewer;
 
-inline constexpr double panel_x = 10;  // canvas pixels, top-left corner of the panel
+inline constexpr double panel_x = 10;  // logical pixels, top-left corner of the panel
 inline constexpr double panel_y = 10;
 
 // The left press on a picture: moves (display, zentai_mode) along the click table.

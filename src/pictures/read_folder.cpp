@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* warning_colour = "red";
-constexpr double warning_x = 100;  // top-left corner on the picture canvas, pixels
+constexpr double warning_x = 100;  // top-left corner on the picture canvas, logical pixels
 constexpr double warning_y = 200;
 
 // Where the chooser opens: the parent of the working directory, which from the first choice on
@@ -73,7 +73,8 @@ void go_exception(Viewer& v) {
 
     QPushButton* box = make_box_button(v, folder_warning_text(v.filepath, v.eng1jp0),
                                        QString::fromUtf8(warning_colour));
-    place_box(v, box, warning_x, warning_y, platform::Anchor::NorthWest,
+    place_box(v, box, warning_x * v.screen_ratio, warning_y * v.screen_ratio,
+              platform::Anchor::NorthWest,
               QString::fromUtf8(warning_tag));
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 

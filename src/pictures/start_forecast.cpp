@@ -2,6 +2,7 @@
 
 #include "core/pass_step.h"
 #include "core/picture_positions.h"
+#include "core/screen_pixels.h"
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "core/window_layout.h"
@@ -27,8 +28,11 @@ std::optional<int> first_opened_position(const Viewer& v, int count1, int count)
 // and height again by the state of the film reel: the width the window shows during the splash
 // (made with its side canvases) is not the one the first pass sizes for.
 int first_pass_canvas_width(const Viewer& v) {
-    return window_layout(v.canvas_width_initial, v.canvas_height, v.film_reel_mode == 1)
-        .canvas_width;
+    const int logical =
+        window_layout(v.canvas_width_initial, logical_pixels(v.canvas_height, v.screen_ratio),
+                      v.film_reel_mode == 1)
+            .canvas_width;
+    return screen_pixels(logical, v.screen_ratio);
 }
 
 // Nothing is turned or cut before a first picture is shown; a viewer that has a rotation or a

@@ -3,6 +3,7 @@
 #include "platform/canvas_item.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -24,8 +25,8 @@ auto position_of(Items& items, ItemId id) {
 }
 }  // namespace
 
-Canvas::Canvas(QWidget* parent, int width, int height, QColor background)
-    : QWidget(parent), requested_(width, height), background_(background) {
+Canvas::Canvas(QWidget* parent, int width, int height, QColor background, CanvasUnits units)
+    : QWidget(parent), requested_(width, height), background_(background), units_(units) {
     // paintEvent covers every exposed pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -83,7 +84,9 @@ ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QCol
     item->coords = {x0, y0, x1, y1};
     item->tags = tags;
     item->outline = outline;
-    item->outline_width = std::max(0, outline_width);
+    // A frame keeps its logical thickness on a scaled screen, as the toolkit's own lines do.
+    item->outline_width =
+        static_cast<int>(std::lround(std::max(0, outline_width) * screen_ratio()));
     item->fill = fill;
     repaint_area(item->paint_bounds());
     items_.push_back(std::move(item));
@@ -99,6 +102,7 @@ ItemId Canvas::create_window(double x, double y, QWidget* widget, Anchor anchor,
     item->tags = tags;
     item->widget = widget;
     item->anchor = anchor;
+    item->ratio = screen_ratio();
     widget->setParent(this);
     widget->adjustSize();
     widget->installEventFilter(this);
@@ -127,7 +131,28 @@ void Canvas::fit_windows() {
 }
 
 void Canvas::repaint_area(const std::optional<QRectF>& area) {
-    if (area) update(area->toAlignedRect());
+    if (area) update(to_logical(*area));
+}
+
+double Canvas::screen_ratio() const {
+    return units_ == CanvasUnits::screen_pixels ? devicePixelRatioF() : 1.0;
+}
+
+QRect Canvas::view_rect() const {
+    const double r = screen_ratio();
+    return QRect(0, 0, static_cast<int>(width() * r), static_cast<int>(height() * r));
+}
+
+QRect Canvas::to_logical(const QRectF& area) const {
+    const double r = screen_ratio();
+    if (r == 1.0) return area.toAlignedRect();
+    return QRectF(area.topLeft() / r, area.size() / r).toAlignedRect();
+}
+
+QRect Canvas::to_canvas(const QRect& logical) const {
+    const double r = screen_ratio();
+    if (r == 1.0) return logical;
+    return QRectF(QPointF(logical.topLeft()) * r, QSizeF(logical.size()) * r).toAlignedRect();
 }
 
 void Canvas::move(ItemId item, double dx, double dy) {
@@ -168,14 +193,22 @@ void Canvas::set_coords(ItemId item, const std::vector<double>& coords) {
 
 bool Canvas::scroll_along(const Item& item, const QRect& before) {
     const QRect after = item.opaque_area();
-    if (before.isEmpty() || after.size() != before.size() || !isVisible() ||
-        devicePixelRatioF() != 1.0)
-        return false;
+    if (before.isEmpty() || after.size() != before.size() || !isVisible()) return false;
+    // The toolkit moves a widget's pixels by whole logical pixels, and at a fractional ratio not
+    // at all: a canvas in screen pixels can be moved along only by whole logical pixels at a
+    // whole ratio. Any other move paints the item again.
+    const double ratio = screen_ratio();
+    const int k = static_cast<int>(ratio);
+    if (k < 1 || ratio != k) return false;
+    // A canvas in logical units on a scaled screen draws its images scaled: painted afresh.
+    if (units_ == CanvasUnits::logical && devicePixelRatioF() != 1.0) return false;
     const QPoint delta = after.topLeft() - before.topLeft();
     // Painted at whole pixels, a move within the same pixel shows the same.
     if (delta.isNull()) return true;
-    const QRect shown_before = before & rect();
-    const QRect shown_after = after & rect();
+    if (delta.x() % k != 0 || delta.y() % k != 0) return false;
+    const QRect view = view_rect();
+    const QRect shown_before = before & view;
+    const QRect shown_after = after & view;
     const QRect kept = shown_before & shown_after;
     if (kept.isEmpty()) return false;
 
@@ -193,12 +226,19 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden() || child->isWindow()) continue;
-        over += child->geometry();
-        if (covers_opaquely(*child)) hidden += child->geometry();
+        over += to_canvas(child->geometry());
+        if (covers_opaquely(*child)) hidden += to_canvas(child->geometry());
     }
-    // Each part moves within itself; the rows and columns it uncovers are painted afresh.
-    for (const QRect& part : QRegion(kept) - over) scroll(delta.x(), delta.y(), part);
-    for (const QRect& part : ((touched - kept) | (touched & over)) - hidden) update(part);
+    // Each part moves within itself; the rows and columns it uncovers are painted afresh, and so
+    // are the edges of a part that lie between two logical pixels.
+    QRegion repaint = ((touched - kept) | (touched & over)) - hidden;
+    for (const QRect& part : QRegion(kept) - over) {
+        const QRect inner(QPoint((part.left() + k - 1) / k, (part.top() + k - 1) / k),
+                          QPoint((part.right() + 1) / k - 1, (part.bottom() + 1) / k - 1));
+        if (inner.isValid()) scroll(delta.x() / k, delta.y() / k, inner);
+        repaint += QRegion(part) - (inner.isValid() ? to_canvas(inner) : QRect());
+    }
+    for (const QRect& part : repaint) update(to_logical(part));
     return true;
 }
 

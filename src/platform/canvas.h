@@ -5,6 +5,13 @@
 // painted by the canvas; window items hold child widgets and therefore always lie above the
 // drawn items. Every item carries a set of group tags; items are found, moved and removed by
 // tag or by id. Coordinates are real numbers in canvas pixels and are never rounded when stored.
+//
+// A canvas counts its pixels in one of two units. In logical units (the toolkit's, the default)
+// a picture pixel is a logical pixel, which a scaled screen (device pixel ratio S) shows as S x S
+// of its own pixels. A canvas in screen pixels counts every coordinate, size, mouse position and
+// image pixel in the screen's own pixels, so that an image item puts each of its pixels on one
+// screen pixel at any scale; its window items' widgets and its outline widths stay logical, as
+// the toolkit sizes them, and are only placed by screen coordinates.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +33,8 @@ using Drawable = std::shared_ptr<const QImage>;
 
 enum class Anchor { NorthWest, Center, South };
 
+enum class CanvasUnits { logical, screen_pixels };
+
 // A part of a composed image item: the `source` rectangle of `image` painted with its top-left
 // corner at `at` of the item. A part too large to hold whole has no image but `band_source`,
 // which makes its rows as they are painted.
@@ -46,7 +55,9 @@ class Canvas : public QWidget {
     Q_OBJECT
 public:
     // A canvas asks for `width` x `height` pixels (its size hint) and paints `background`.
-    Canvas(QWidget* parent, int width, int height, QColor background = Qt::black);
+    // `width` x `height` are logical units whatever the canvas counts its items in.
+    Canvas(QWidget* parent, int width, int height, QColor background = Qt::black,
+           CanvasUnits units = CanvasUnits::logical);
     ~Canvas() override;
 
     ItemId create_image(double x, double y, Drawable image, const QStringList& tags);
@@ -57,7 +68,7 @@ public:
                                  QColor fill, const QStringList& tags);
     // An image item whose rows `source` makes as they are painted; image() gives nothing for it.
     ItemId create_banded_image(double x, double y, BandSourcePtr source, const QStringList& tags);
-    // Outline of `outline_width` pixels (0 = none); filled when `fill` is given.
+    // Outline of `outline_width` logical pixels (0 = none); filled when `fill` is given.
     ItemId create_rectangle(double x0, double y0, double x1, double y1, QColor outline,
                             int outline_width, std::optional<QColor> fill, const QStringList& tags);
     // The canvas takes ownership of `widget` and shows it at (x, y) by `anchor`. Removing the
@@ -98,6 +109,11 @@ public:
     void set_requested_size(int width, int height);
     QSize sizeHint() const override;
     QColor background() const;
+    // Canvas pixels to a logical pixel: the screen's device pixel ratio for a canvas in screen
+    // pixels, 1 for one in logical units. Read when needed: it changes with the window's screen.
+    double screen_ratio() const;
+    // The canvas's own area in canvas pixels (whole pixels: a fractional edge is left out).
+    QRect view_rect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,12 +135,16 @@ private:
     // whole item again. false when that can't be done (nothing is marked for painting then).
     bool scroll_along(const Item& item, const QRect& before);
     void paint_exposed(QPainter& painter, const QRect& exposed);
+    // An area in canvas pixels as the logical area that holds it, and back.
+    QRect to_logical(const QRectF& area) const;
+    QRect to_canvas(const QRect& logical) const;
 
     std::vector<std::unique_ptr<Item>> items_;  // stacking order, lowest first
     ItemId next_id_ = 1;
     ItemId grabbed_ = 0;
     QSize requested_;
     QColor background_;
+    CanvasUnits units_;
 };
 
 // Grid placement with weights, for canvases in canvases and for the panel's container.

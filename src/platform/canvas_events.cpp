@@ -7,15 +7,26 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <cmath>
 
 namespace platform {
 
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (screen_ratio() != 1.0) {
+        // Canvas pixels are the screen's: undo the toolkit's scale, and put the canvas's origin
+        // on a whole screen pixel (a canvas beside a side canvas may start between two).
+        const QTransform device = painter.deviceTransform();
+        const double r = device.m11();
+        const double dx = std::round(device.dx()) - device.dx();
+        const double dy = std::round(device.dy()) - device.dy();
+        painter.setWorldTransform(QTransform(1 / r, 0, 0, 1 / device.m22(), dx / r, dy / r));
+    }
     // An area that a window item's widget leaves exposed is not one rectangle. Painted one
     // rectangle at a time, each part is a plain copy; through a clip of many rectangles the
     // toolkit blends span by span and hands large areas to its worker threads.
-    for (const QRect& exposed : event->region()) {
+    for (const QRect& logical : event->region()) {
+        const QRect exposed = to_canvas(logical);
         painter.setClipRect(exposed);
         paint_exposed(painter, exposed);
     }
@@ -32,7 +43,7 @@ void Canvas::paint_exposed(QPainter& painter, const QRect& exposed) {
     for (const QRect& part : background) painter.fillRect(part, background_);
     for (const auto& item : items_) {
         if (item->drawn() && item->paint_bounds().intersects(exposed))
-            item->paint(painter, exposed, rect());
+            item->paint(painter, exposed, view_rect());
     }
 }
 
@@ -40,12 +51,13 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
     // A press that a window item's widget passed on is still that widget's, not the canvas's.
     if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
     grabbed_ = 0;
-    const Item* hit = find(item_at(event->position()));
+    const QPointF at = event->position() * screen_ratio();
+    const Item* hit = find(item_at(at));
     if (!hit || !hit->bindings) return;
     grabbed_ = hit->id;
     // The handler may remove the item, and its bindings with it.
     const auto press = hit->bindings->press;
-    if (press) press(event->position());
+    if (press) press(at);
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
@@ -53,7 +65,7 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
     const Item* held = find(grabbed_);
     if (!held || !held->bindings) return;
     const auto drag = held->bindings->drag;
-    if (drag) drag(event->position());
+    if (drag) drag(event->position() * screen_ratio());
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -62,7 +74,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     grabbed_ = 0;
     if (!held || !held->bindings) return;
     const auto release = held->bindings->release;
-    if (release) release(event->position());
+    if (release) release(event->position() * screen_ratio());
 }
 
 bool Canvas::event(QEvent* event) {

@@ -29,7 +29,10 @@ QRectF Canvas::Item::bounds() const {
     case ItemKind::Rectangle:
         return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
     case ItemKind::Window:
-        if (widget) return QRectF(widget->geometry());
+        if (widget) {
+            const QRectF g(widget->geometry());
+            return QRectF(g.topLeft() * ratio, g.size() * ratio);
+        }
         return QRectF(QPointF(coords[0], coords[1]), QSizeF());
     }
     return {};
@@ -125,7 +128,7 @@ void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& v
 
 QPoint Canvas::Item::widget_position() const {
     const QSize size = widget ? widget->size() : QSize();
-    QPointF top_left(coords[0], coords[1]);
+    QPointF top_left(coords[0] / ratio, coords[1] / ratio);
     switch (anchor) {
     case Anchor::NorthWest:
         break;

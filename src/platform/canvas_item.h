@@ -39,6 +39,9 @@ struct Canvas::Item {
 
     QPointer<QWidget> widget;
     Anchor anchor = Anchor::NorthWest;
+    // Canvas pixels to a logical pixel when the item was made: a window item's widget is placed
+    // and measured in logical pixels.
+    double ratio = 1;
 
     QSize image_size() const;
     bool drawn() const { return kind != ItemKind::Window; }
@@ -54,7 +57,8 @@ struct Canvas::Item {
     QRect opaque_area() const;
     // Paints what of the item lies in `exposed`, a part of the canvas's `view`.
     void paint(QPainter& painter, const QRect& exposed, const QRect& view);
-    // Where the widget's top-left corner goes for its anchor point and its current size.
+    // Where the widget's top-left corner goes for its anchor point and its current size, in
+    // logical pixels of the canvas.
     QPoint widget_position() const;
 };
 

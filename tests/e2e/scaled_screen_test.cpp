@@ -1,0 +1,246 @@
+// The viewer on a scaled screen (3840 x 2160, QT_SCALE_FACTOR 2 and 1.5): a picture at its own
+// size puts each of its pixels on one screen pixel, a crop dragged on the thumbnail cuts the
+// quadrant under it, and the panel's buttons take their clicks. Every figure here is in screen
+// pixels, as xdotool and the screenshots count them.
+#include "journey.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
+constexpr int kTolerance = 40;
+constexpr int kScrollStartsMs = 1500;  // from the first sub-window to a running scroll
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
+    kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
+    return colour_near(pixel, c, tolerance);
+}
+
+// Input, screenshots and the viewer on the large screen that tests/e2e/run starts, the viewer
+// scaled by `scale`; the main screen again afterwards.
+class ScaledScreen {
+public:
+    explicit ScaledScreen(const char* scale) : main_(qgetenv("DISPLAY")), scale_(scale) {
+        large_ = qgetenv("ZELVANE_E2E_LARGE_DISPLAY");
+        if (!large_.isEmpty()) qputenv("DISPLAY", large_);
+    }
+    ~ScaledScreen() { qputenv("DISPLAY", main_); }
+    bool available() const { return !large_.isEmpty(); }
+    double scale() const { return QByteArray(scale_).toDouble(); }
+    std::optional<QString> start(Viewer& viewer, const WorkDir& work) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", QString::fromLatin1(scale_));
+        viewer.set_environment(environment);
+        if (!write_settings(work, {.read_folder = work.file("pics"), .position = 999}))
+            return std::nullopt;
+        return start_viewer(viewer, work);
+    }
+
+private:
+    QByteArray main_, large_;
+    const char* scale_;
+};
+
+bool save_picture(const WorkDir& work, int w, int h, const std::function<Rgb(int, int)>& paint) {
+    if (!QDir().mkpath(work.file("pics"))) return false;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = paint(x, y);
+            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    return image.save(work.file("pics/1.png"));
+}
+
+PixelBox box_of(const QImage& shot, Rgb colour, const PixelBox& within,
+                int tolerance = kTolerance) {
+    PixelBox box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
+    for (int y = within.top; y <= within.bottom; ++y)
+        for (int x = within.left; x <= within.right; ++x) {
+            if (!near(shot.pixel(x, y), colour, tolerance)) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+        }
+    return box;
+}
+
+// The sub-window's blue frame, in the bottom-right part of the window.
+PixelBox subwin_frame(const QImage& shot) {
+    return box_of(shot, kBlue,
+                  {shot.width() / 2, shot.height() / 3, shot.width() - 1, shot.height() - 1});
+}
+
+void save_for_failure(const QImage& shot, const QString& name) {
+    shot.save(QDir::temp().filePath(QString("zelvane-e2e-%1.png").arg(name)));
+}
+
+// Of the neighbouring pixels in `box` (each right and below), the share that differ.
+double differing_neighbours(const QImage& shot, const PixelBox& box) {
+    long pairs = 0, differ = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const QRgb p = shot.pixel(x, y);
+            differ += (p != shot.pixel(x + 1, y)) + (p != shot.pixel(x, y + 1));
+            pairs += 2;
+        }
+    return pairs ? static_cast<double>(differ) / pairs : 0;
+}
+
+class ScaledScreenJourney : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScaledScreenJourney, APictureAtItsOwnSizeKeepsItsOnePixelCheckerboard) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    // Tall, so that it fills the view's height for many seconds of scrolling.
+    ASSERT_TRUE(
+        save_picture(work, 600, 4000, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; }));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    // Keys reach the viewer once the splash has gone and the stream runs, the sub-window with it.
+    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [](const QImage& now) {
+        return subwin_frame(now).width() > 100;
+    })) << "no stream";
+    ASSERT_TRUE(press_key(*window, "2"));  // size mode: the picture at its own size
+
+    // At its own size the checkerboard is 600 screen pixels wide, far narrower than the canvas.
+    std::optional<QImage> last;
+    PixelBox board;
+    const bool shown = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        // Rows below the panel and above the sub-window.
+        const int top = shot.height() * 2 / 5;
+        board = box_of(shot, kWhite, {0, top, shot.width() - 1, top + 40}, 0);
+        return board.width() >= 590 && board.width() <= 602;
+    });
+    ASSERT_TRUE(last);
+    if (!shown) save_for_failure(*last, QString("checker-%1").arg(GetParam()));
+    ASSERT_TRUE(shown) << "white of the picture spans " << board.width() << " screen pixels";
+    const PixelBox inside{board.left + 4, board.top, board.right - 4, board.bottom};
+    const double share = differing_neighbours(*last, inside);
+    EXPECT_GT(share, 0.99) << "neighbouring screen pixels that differ";
+    if (HasFailure()) save_for_failure(*last, QString("checker-%1").arg(GetParam()));
+    viewer.kill();
+}
+
+TEST_P(ScaledScreenJourney, DragOnTheThumbnailCropsToTheTopLeftQuadrant) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    constexpr int w = 1200, h = 800;
+    ASSERT_TRUE(save_picture(work, w, h, [](int x, int y) {
+        if (y < h / 2) return x < w / 2 ? kRed : kGreen;
+        return x < w / 2 ? kMagenta : kYellow;
+    }));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    std::optional<QImage> shot;
+    PixelBox frame;
+    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        shot = now;
+        frame = subwin_frame(now);
+        return frame.width() > 100;
+    })) << "no sub-window";
+    // The drag counts only while the picture scrolls, which starts after the sub-window shows.
+    pause_ms(kScrollStartsMs);
+    // A third of the canvas's screen pixels wide.
+    EXPECT_NEAR(frame.width(), shot->width() / 3, 4 * screen.scale());
+    const int fw = frame.width(), fh = frame.height();
+    ASSERT_TRUE(drag(*window, frame.left + 10, frame.top + 10, frame.left + fw * 2 / 5,
+                     frame.top + fh * 2 / 5));
+
+    // The stream starts again with the top-left quadrant alone: red, never another quadrant.
+    const auto only_red = [&](const QImage& now) {
+        int red = 0, other = 0;
+        const int probe_x = now.width() * 55 / 100, probe_y = now.height() * 7 / 10;
+        const PixelBox f = subwin_frame(now);
+        const auto probe = [&](int x, int y) {
+            if (x >= f.left && x <= f.right && y >= f.top && y <= f.bottom) return;
+            const QRgb p = now.pixel(x, y);
+            if (near(p, kRed))
+                ++red;
+            else if (!near(p, kBlack))
+                ++other;
+        };
+        for (int y = 0; y < now.height(); ++y) probe(probe_x, y);
+        for (int x = 0; x < now.width(); ++x) probe(x, probe_y);
+        return red > now.height() / 2 && other == 0;
+    };
+    const bool cropped = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        shot = now;
+        return only_red(now);
+    });
+    if (!cropped) save_for_failure(*shot, QString("crop-%1").arg(GetParam()));
+    EXPECT_TRUE(cropped) << "the top-left quadrant alone fills the view";
+    viewer.kill();
+}
+
+// The panel at its logical place, and its buttons: SEQ. (pink while on) clicked off and on again.
+TEST_P(ScaledScreenJourney, PanelButtonsTakeTheirClicks) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_picture(work, 100, 1000, [](int, int) { return kRed; }));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    std::optional<QImage> shot;
+    // Pink buttons: at a large scale the counter of a letter on a pink button is an area too.
+    const auto pink_buttons = [&](const QImage& now) {
+        std::vector<PixelBox> buttons;
+        for (const PixelBox& area : pink_areas(now, {0, 0, now.width() / 2, now.height() / 2}))
+            if (area.width() >= 20 * screen.scale()) buttons.push_back(area);
+        return buttons;
+    };
+    const auto pink_count = [&](const QImage& now) { return pink_buttons(now).size(); };
+    // SubWin, SEQ., Eng/Jap and " 4 " are pink at the start.
+    const bool started = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        shot = now;
+        return pink_count(now) == 4u;
+    });
+    if (!started) save_for_failure(*shot, QString("panel-%1").arg(GetParam()));
+    ASSERT_TRUE(started) << pink_count(*shot) << " pink buttons";
+    const PixelBox seq = pink_buttons(*shot)[1];
+    // The panel lies 10 logical pixels in from the canvas's corner.
+    int panel_left = 0;
+    while (panel_left < 100 && near(shot->pixel(panel_left, seq.top), kRed)) ++panel_left;
+    EXPECT_NEAR(panel_left, std::lround(10 * screen.scale()), 1) << "red left of the panel";
+
+    const int x = (seq.left + seq.right) / 2, y = (seq.top + seq.bottom) / 2;
+    ASSERT_TRUE(click(*window, x, y));
+    EXPECT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        shot = now;
+        return pink_count(now) == 3u;
+    })) << "SEQ. is still pink after its click";
+    ASSERT_TRUE(click(*window, x + 1, y + 1));
+    EXPECT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        shot = now;
+        return pink_count(now) == 4u;
+    })) << "SEQ. is not pink again after the second click";
+    if (HasFailure()) save_for_failure(*shot, QString("panel-%1").arg(GetParam()));
+    viewer.kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenJourney, ::testing::Values("2", "1.5"),
+                         [](const auto& info) {
+                             return std::string(info.param[1] ? "OneAndAHalf" : "Two");
+                         });
+
+}  // namespace
