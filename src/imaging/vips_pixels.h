@@ -10,8 +10,8 @@ namespace imaging {
 // unchanged.
 vips::VImage vips_view(const Picture& picture);
 
-// The Lanczos resize of `image` (8-bit, 3 bands) to exactly width x height, as a pipeline that
-// reads its rows top to bottom, so a sequentially loaded file streams through it.
+// The Lanczos resize of `image` (8- or 16-bit bands, kept so) to exactly width x height, as a
+// pipeline that reads its rows top to bottom, so a sequentially loaded file streams through it.
 //
 // Building it compiles the library's run-time vector code, and dropping its last reference frees
 // that code; the system's vector library (liborc 0.4.33) keeps all such code in one list that it
