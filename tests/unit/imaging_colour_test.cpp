@@ -360,4 +360,81 @@ TEST_F(ColourTrue, EveryPathShowsTheColoursTheFileMeans) {
     }
 }
 
+// The columns of a picture turned by half a turn, in the source's order.
+Colours reversed(Colours colours) {
+    std::reverse(colours.begin(), colours.end());
+    return colours;
+}
+
+QByteArray profile_bytes(const std::string& file) {
+    QFile profile(QString::fromStdString(file));
+    return profile.open(QIODevice::ReadOnly) ? profile.readAll() : QByteArray();
+}
+
+// A copy saved turned and cut at full resolution, read back as a colour-managed program reads
+// it, has the source's colours: sRGB pixels with the sRGB profile, whether the screen is sRGB or
+// the pictures were shown in a wide screen's own colours.
+TEST_F(ColourTrue, SavedCopiesKeepTheColours) {
+    const char* source = name_of("prophoto.png");
+    converted_to(six_columns(), colord_profiles + "ProPhotoRGB.icc", 16).pngsave(source);
+    const Colours meant = library_colours(QString::fromLocal8Bit(source));
+    for (const bool wide_screen : {false, true}) {
+        SCOPED_TRACE(wide_screen ? "wide screen" : "sRGB screen");
+        ASSERT_EQ(
+            imaging::use_display_profile(
+                wide_screen ? profile_bytes(colord_profiles + "WideGamutRGB.icc") : QByteArray()),
+            wide_screen);
+        const std::optional<Picture> view =
+            Picture::open_for_view(QString::fromLocal8Bit(source), turned_half, nullptr);
+        ASSERT_TRUE(view.has_value());
+        const std::optional<Picture> turned = view->turned(2);
+        ASSERT_TRUE(turned.has_value());
+        // A cut that keeps a band across every column.
+        const std::optional<Picture> cut =
+            turned->cut(0, picture_height / 4, picture_width, picture_height * 3 / 4);
+        ASSERT_TRUE(cut.has_value());
+        for (const char* name : {"copy.png", "copy.jpg", "copy.tif", "copy.webp"}) {
+            SCOPED_TRACE(name);
+            const QString copy = path(name);
+            ASSERT_TRUE(cut->save(copy));
+            const vips::VImage read =
+                vips::VImage::new_from_file(QFile::encodeName(copy).constData());
+            EXPECT_NE(read.get_typeof(VIPS_META_ICC_NAME), 0u);
+            EXPECT_LE(farthest(reversed(library_colours(copy)), meant), 4)
+                << "saved " << text(reversed(library_colours(copy))) << ", meant " << text(meant);
+        }
+    }
+    imaging::use_display_profile({});
+}
+
+// A screen that names its profile gets every picture in that profile's colours: a tagged one
+// converted from its own profile, an untagged one from sRGB. A profile that is no screen's
+// (grey) leaves the screen sRGB.
+TEST_F(ColourTrue, PicturesAreConvertedToTheScreensProfile) {
+    const std::string wide = colord_profiles + "WideGamutRGB.icc";
+    const vips::VImage source = six_columns();
+    const char* untagged = name_of("untagged.png");
+    source.pngsave(untagged);
+    const char* adobe = name_of("adobe.png");
+    converted_to(source, colord_profiles + "AdobeRGB1998.icc").pngsave(adobe);
+    ASSERT_TRUE(imaging::use_display_profile(profile_bytes(wide)));
+    for (const char* file : {untagged, adobe}) {
+        SCOPED_TRACE(file);
+        vips::VImage image = vips::VImage::new_from_file(file);
+        const Colours meant = colours_of(image.icc_transform(
+            wide.c_str(),
+            vips::VImage::option()->set("embedded", true)->set("input_profile", "srgb")));
+        for (const Path& way : paths()) {
+            SCOPED_TRACE(way.name);
+            const std::optional<Picture> shown = way.pixels(QString::fromLocal8Bit(file));
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_LE(farthest(colours_of(*shown), meant), 2)
+                << "shown " << text(colours_of(*shown)) << ", meant " << text(meant);
+        }
+    }
+    EXPECT_FALSE(imaging::use_display_profile(profile_bytes(free_profiles + "Gray-CIE_L.icc")));
+    EXPECT_EQ(colours_of(*Picture::open(QString::fromLocal8Bit(untagged))), column_colours);
+    imaging::use_display_profile({});
+}
+
 }  // namespace
