@@ -32,10 +32,6 @@ constexpr int decode_workers = 1;
 constexpr double reduce_from_scale = 0.5;
 constexpr std::array jpeg_shrinks{8, 4, 2};
 
-// Any band layout, depth and colour space the loaders give, as 8-bit RGB in the screen's colours
-// with alpha laid over black.
-vips::VImage to_rgb8(const vips::VImage& image) { return in_screen_colours(in_own_colours(image)); }
-
 // A load of the file; `reduce` names the loader's own option for decoding at a smaller scale.
 vips::VImage load(const std::string& loader, const QByteArray& file_name,
                   const char* reduce = nullptr, double reduce_by = 0) {
@@ -79,11 +75,9 @@ bool undamaged(std::future<QString>& check, QString* why) {
 Picture decode(const vips::VImage& image, int orientation) {
     // With several workers, libvips 8.14 now and then loses a loader's error and hands back
     // the undecoded rows as if all went well. Decoding is serial in a sequential load anyway,
-    // so one worker costs little and lets every damaged file fail.
-    vips::VImage decoded = to_rgb8(image).copy();
-    decoded.set(VIPS_META_CONCURRENCY, decode_workers);
-    // Turned once decoded: a sequential load can only be read top to bottom.
-    return upright(picture_from_vips(decoded), orientation);
+    // so one worker costs little and lets every damaged file fail. Turned once decoded: a
+    // sequential load can only be read top to bottom.
+    return upright(screen_picture(in_own_colours(image), decode_workers), orientation);
 }
 
 bool covers(const vips::VImage& image, QSize needed) {
@@ -128,11 +122,9 @@ Picture streamed_resize(const vips::VImage& image, QSize size, int orientation) 
     // Resized in the file's own colours and converted after: the conversion then runs on the
     // pixels kept, a fraction of those decoded (resizing sRGB pixels is no more exact).
     const ResizePipeline pipeline(in_own_colours(image), size.width(), size.height());
-    vips::VImage resized = in_screen_colours(pipeline.image()).copy();
-    // One worker for the reason decode() gives: the loader's errors must not be lost.
-    resized.set(VIPS_META_CONCURRENCY, decode_workers);
-    // Turned once resized, as decode() turns once decoded.
-    return upright(picture_from_vips(resized), orientation);
+    // One worker for the reason decode() gives: the loader's errors must not be lost. Turned
+    // once resized, as decode() turns once decoded.
+    return upright(screen_picture(pipeline.image(), decode_workers), orientation);
 }
 
 // The upright pixels a view's sizes are made from: the decode itself, or where one resize of it

@@ -9,6 +9,8 @@
 #include "imaging/heif_colour_description.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/rgb_conversion.h"
+#include "imaging/vips_pixels.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -46,6 +48,17 @@ std::string screen_profile_name() {
 }
 
 bool is_screen_srgb(const std::string& name) { return name == srgb_profile; }
+
+// One of the library's own profiles, by its name.
+QByteArray library_profile(const char* name) {
+    VipsBlob* blob = nullptr;
+    if (vips_profile_load(name, &blob, nullptr) != 0) throw vips::VError();
+    size_t size = 0;
+    const void* data = vips_blob_get(blob, &size);
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
 
 // Colour spaces whose pixels the loaders give as they are, for a profile to convert.
 bool own_colour_space(VipsInterpretation interpretation) {
@@ -124,6 +137,49 @@ vips::VImage transformed(const vips::VImage& image, const std::string& to,
     return image.icc_transform(to.c_str(), options);
 }
 
+vips::VImage in_screen_colours(vips::VImage image, const std::string& screen) {
+    if (image.get_typeof(icc_field) != 0) {
+        try {
+            return three_bands(transformed(image, screen));
+        } catch (const vips::VError&) {
+            // A profile that the library can't use (damaged, or for another colour space):
+            // shown as if the file had none.
+            take_library_error();
+            image = without_profile(image);
+        }
+    }
+    try {
+        if (image.interpretation() == VIPS_INTERPRETATION_CMYK)
+            return three_bands(transformed(image, screen, generic_cmyk_profile));
+        if (!is_screen_srgb(screen)) {
+            if (image.bands() < 3) image = three_bands(image);
+            return three_bands(transformed(interpreted(image), screen, srgb_profile));
+        }
+    } catch (const vips::VError&) {
+        take_library_error();
+    }
+    return three_bands(image);
+}
+
+// The conversion of 8-bit RGB by a profile (the sRGB one for a picture without any, on a screen
+// of its own profile) that rgb_conversion() makes; empty for every other picture.
+RgbConversion fast_conversion(const vips::VImage& own, const std::string& screen) {
+    if (own.bands() != 3 || own.format() != VIPS_FORMAT_UCHAR ||
+        own.interpretation() == VIPS_INTERPRETATION_CMYK)
+        return {};
+    QByteArray profile;
+    if (own.get_typeof(icc_field) != 0) {
+        size_t size = 0;
+        const void* data = own.get_blob(icc_field, &size);
+        profile = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    } else if (!is_screen_srgb(screen)) {
+        profile = library_profile(srgb_profile);
+    } else {
+        return {};
+    }
+    return rgb_conversion(profile, screen, screen_intent);
+}
+
 }  // namespace
 
 vips::VImage in_own_colours(vips::VImage image) {
@@ -158,29 +214,16 @@ vips::VImage in_own_colours(vips::VImage image) {
     return interpreted(image);
 }
 
-vips::VImage in_screen_colours(vips::VImage image) {
+Picture screen_picture(const vips::VImage& own, int workers) {
     const std::string screen = screen_profile_name();
-    if (image.get_typeof(icc_field) != 0) {
-        try {
-            return three_bands(transformed(image, screen));
-        } catch (const vips::VError&) {
-            // A profile that the library can't use (damaged, or for another colour space):
-            // shown as if the file had none.
-            take_library_error();
-            image = without_profile(image);
-        }
+    if (const RgbConversion conversion = fast_conversion(own, screen)) {
+        vips::VImage pixels = own.copy();
+        pixels.set(VIPS_META_CONCURRENCY, workers);
+        return picture_from_vips(pixels, conversion);
     }
-    try {
-        if (image.interpretation() == VIPS_INTERPRETATION_CMYK)
-            return three_bands(transformed(image, screen, generic_cmyk_profile));
-        if (!is_screen_srgb(screen)) {
-            if (image.bands() < 3) image = three_bands(image);
-            return three_bands(transformed(interpreted(image), screen, srgb_profile));
-        }
-    } catch (const vips::VError&) {
-        take_library_error();
-    }
-    return three_bands(image);
+    vips::VImage shown = in_screen_colours(own, screen).copy();
+    shown.set(VIPS_META_CONCURRENCY, workers);
+    return picture_from_vips(shown);
 }
 
 vips::VImage tagged_srgb(vips::VImage image) {

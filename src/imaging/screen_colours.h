@@ -2,7 +2,9 @@
 // Inside the image layer only (includes libvips): the colours a file means, as the screen shows
 // them. A picture is decoded in two steps so that the colour conversion can run on as few pixels
 // as possible: in_own_colours() gives bands ready to be resized, still in the file's own colour
-// space with its profile, and in_screen_colours() converts them (resized or not) to the screen's.
+// space with its profile, and screen_picture() converts them (resized or not) to the screen's.
+#include "imaging/picture.h"
+
 #include <vips/vips8>
 
 namespace imaging {
@@ -14,10 +16,10 @@ namespace imaging {
 // sRGB (before any test for alpha, which packed CIELAB would fail), alpha laid over black.
 vips::VImage in_own_colours(vips::VImage image);
 
-// An image from in_own_colours(), resized or not, in the screen's colours: 8-bit RGB, 3 bands.
-// Its profile converts it (the generic CMYK profile one that has none); a picture without one
-// is taken as sRGB.
-vips::VImage in_screen_colours(vips::VImage image);
+// The pixels of an image from in_own_colours(), resized or not, in the screen's colours, computed
+// by `workers` of the library's threads. Its profile converts it (the generic CMYK profile one
+// that has none); a picture without one is taken as sRGB.
+Picture screen_picture(const vips::VImage& own, int workers);
 
 // Pixels in the screen's colours (a picture's, 8-bit RGB) as sRGB pixels that carry the sRGB
 // profile, for a file that shows the same colours in any colour-managed program.

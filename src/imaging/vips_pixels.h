@@ -4,6 +4,10 @@
 
 #include <vips/vips8>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 namespace imaging {
 
 // A libvips view of the pixels of a picture that has_pixels(), valid while the picture lives
@@ -32,8 +36,10 @@ private:
     vips::VImage image_;
 };
 
-// Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture.
-// Throws vips::VError when decoding or processing fails.
-Picture picture_from_vips(const vips::VImage& image);
+// Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture,
+// changed first by `edit` when given (rows of width * 3 bytes without gaps, and their number of
+// pixels). Throws vips::VError when decoding or processing fails.
+using PixelEdit = std::function<void(std::uint8_t* rows, std::size_t pixels)>;
+Picture picture_from_vips(const vips::VImage& image, const PixelEdit& edit = nullptr);
 
 }  // namespace imaging
