@@ -54,8 +54,12 @@ public:
         std::free(error);
     }
     ~ScreenProfile() {
-        if (set_) xcb_delete_property(connection_, root_, atom_);
-        xcb_disconnect(connection_);  // flushes the deletion
+        if (set_) {
+            // Awaited: the next journey's viewer must find the property gone.
+            std::free(xcb_request_check(
+                connection_, xcb_delete_property_checked(connection_, root_, atom_)));
+        }
+        xcb_disconnect(connection_);
     }
     ScreenProfile(const ScreenProfile&) = delete;
     ScreenProfile& operator=(const ScreenProfile&) = delete;
