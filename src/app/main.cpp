@@ -12,9 +12,11 @@
 #include "core/startup.h"
 #include "core/viewer.h"
 #include "imaging/library_messages.h"
+#include "imaging/picture.h"
 #include "platform/choosers.h"
 #include "platform/clock.h"
 #include "platform/quit_signals.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     imaging::show_library_messages(line.verbose || qEnvironmentVariableIsSet(debug_variable));
 
     QApplication app(argc, argv);
+    // Before any picture opens: every one is converted to the screen's colours.
+    imaging::use_display_profile(platform::display_icc_profile());
     platform::RealClock clock;
     platform::SystemChoosers choosers;
     Viewer v(clock, choosers, real_process_control());

@@ -187,4 +187,9 @@ struct PlacedPicture {
 // loaders may run, untrusted ones stay blocked. Picture::open calls it itself.
 void init_image_library();
 
+// Shows every picture opened from now on in the colours of this ICC profile (the screen's own),
+// in place of sRGB. False, and sRGB kept, for an empty profile or one that can't be used for a
+// screen (damaged, grey or for print). Called once at the start, before any picture is opened.
+bool use_display_profile(const QByteArray& icc_profile);
+
 }  // namespace imaging

@@ -11,6 +11,7 @@
 #include "imaging/picture.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
+#include "imaging/screen_colours.h"
 #include "imaging/vips_pixels.h"
 #include "platform/file_names.h"
 
@@ -30,32 +31,6 @@ constexpr int decode_workers = 1;
 // A reduced decode is worth it only from half the stored size down.
 constexpr double reduce_from_scale = 0.5;
 constexpr std::array jpeg_shrinks{8, 4, 2};
-
-// Any band layout and depth the loaders give, as 8-bit sRGB with alpha laid over black.
-vips::VImage to_rgb8(vips::VImage image) {
-    if (image.has_alpha()) {
-        // flatten picks the alpha scale (255 or 65535) from the interpretation.
-        image = image.flatten();
-    }
-    try {
-        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    } catch (const vips::VError&) {
-        // No colour route (unusual TIFF layouts): take the bands as they are.
-        take_library_error();
-    }
-    if (image.format() != VIPS_FORMAT_UCHAR) {
-        const bool wide =
-            image.format() == VIPS_FORMAT_USHORT || image.format() == VIPS_FORMAT_SHORT;
-        image = image.cast(VIPS_FORMAT_UCHAR, vips::VImage::option()->set("shift", wide));
-    }
-    if (image.bands() < 3) {
-        const vips::VImage first = image.extract_band(0);
-        image = first.bandjoin({first, first});
-    } else if (image.bands() > 3) {
-        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
-    }
-    return image;
-}
 
 // A load of the file; `reduce` names the loader's own option for decoding at a smaller scale.
 vips::VImage load(const std::string& loader, const QByteArray& file_name,
@@ -100,11 +75,9 @@ bool undamaged(std::future<QString>& check, QString* why) {
 Picture decode(const vips::VImage& image, int orientation) {
     // With several workers, libvips 8.14 now and then loses a loader's error and hands back
     // the undecoded rows as if all went well. Decoding is serial in a sequential load anyway,
-    // so one worker costs little and lets every damaged file fail.
-    vips::VImage decoded = to_rgb8(image).copy();
-    decoded.set(VIPS_META_CONCURRENCY, decode_workers);
-    // Turned once decoded: a sequential load can only be read top to bottom.
-    return upright(picture_from_vips(decoded), orientation);
+    // so one worker costs little and lets every damaged file fail. Turned once decoded: a
+    // sequential load can only be read top to bottom.
+    return upright(screen_picture(in_own_colours(image), decode_workers), orientation);
 }
 
 bool covers(const vips::VImage& image, QSize needed) {
@@ -146,12 +119,12 @@ bool streams_to(const vips::VImage& decode, QSize size) {
 // The same pixels as decode() followed by resized() to `size` (both of the stored picture), upright
 // as `orientation` says.
 Picture streamed_resize(const vips::VImage& image, QSize size, int orientation) {
-    const ResizePipeline pipeline(to_rgb8(image), size.width(), size.height());
-    vips::VImage resized = pipeline.image().copy();
-    // One worker for the reason decode() gives: the loader's errors must not be lost.
-    resized.set(VIPS_META_CONCURRENCY, decode_workers);
-    // Turned once resized, as decode() turns once decoded.
-    return upright(picture_from_vips(resized), orientation);
+    // Resized in the file's own colours and converted after: the conversion then runs on the
+    // pixels kept, a fraction of those decoded (resizing sRGB pixels is no more exact).
+    const ResizePipeline pipeline(in_own_colours(image), size.width(), size.height());
+    // One worker for the reason decode() gives: the loader's errors must not be lost. Turned
+    // once resized, as decode() turns once decoded.
+    return upright(screen_picture(pipeline.image(), decode_workers), orientation);
 }
 
 // The upright pixels a view's sizes are made from: the decode itself, or where one resize of it

@@ -47,8 +47,8 @@ ResizePipeline::ResizePipeline(const vips::VImage& image, int width, int height)
                          ->set("vscale", static_cast<double>(height) / image.height())
                          ->set("kernel", VIPS_KERNEL_LANCZOS3));
     vips::VImage result = exact_size(scaled, width, height);
-    if (result.format() != VIPS_FORMAT_UCHAR) {
-        result = result.cast(VIPS_FORMAT_UCHAR);
+    if (result.format() != image.format()) {
+        result = result.cast(image.format());
     }
     image_ = result;
 }

@@ -1,9 +1,13 @@
 // Saving in the format that the file name's extension names, with the encoder's own default
 // options (no quality or metadata options). The file is encoded in memory and then replaces the
-// old one in a single step, so a failed save leaves the old file whole.
+// old one in a single step, so a failed save leaves the old file whole. A picture's pixels are in
+// the screen's colours; a file gets them as sRGB, and every format that can carry a profile
+// carries the sRGB one, so that a colour-managed program shows the colours the picture was shown
+// in here.
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/picture.h"
+#include "imaging/screen_colours.h"
 #include "imaging/vips_pixels.h"
 
 #include <QBuffer>
@@ -31,7 +35,7 @@ bool encode_with_vips(const Picture& picture, const char* suffix, QByteArray* by
     try {
         void* data = nullptr;
         std::size_t size = 0;
-        vips_view(picture).write_to_buffer(suffix, &data, &size);
+        tagged_srgb(vips_view(picture)).write_to_buffer(suffix, &data, &size);
         *bytes = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
         g_free(data);
         return true;
@@ -41,8 +45,17 @@ bool encode_with_vips(const Picture& picture, const char* suffix, QByteArray* by
     }
 }
 
+// BMP carries no profile: its pixels count as sRGB.
 bool encode_bmp(const Picture& picture, QByteArray* bytes, QString* why) {
-    const std::optional<QImage> image = picture.to_qimage(why);
+    std::optional<QImage> image;
+    try {
+        image = screen_colours_are_srgb()
+                    ? picture.to_qimage(why)
+                    : picture_from_vips(tagged_srgb(vips_view(picture))).to_qimage(why);
+    } catch (const vips::VError& error) {
+        take_library_error();
+        return fail(why, QString::fromUtf8(error.what()).trimmed());
+    }
     if (!image) return false;
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -22,7 +22,7 @@ vips::VImage vips_view(const Picture& picture) {
                                          picture.width(), picture.height(), 3, VIPS_FORMAT_UCHAR);
 }
 
-Picture picture_from_vips(const vips::VImage& image) {
+Picture picture_from_vips(const vips::VImage& image, const PixelEdit& edit) {
     if (image.bands() != 3 || image.format() != VIPS_FORMAT_UCHAR) {
         throw vips::VError("imaging: pipeline must end in 8-bit RGB");
     }
@@ -32,6 +32,7 @@ Picture picture_from_vips(const vips::VImage& image) {
     if (size != PixelAccess::byte_count(image.width(), image.height())) {
         throw vips::VError("imaging: unexpected pixel buffer size");
     }
+    if (edit) edit(buffer.get(), size / 3);
     return PixelAccess::make(image.width(), image.height(), std::move(buffer));
 }
 

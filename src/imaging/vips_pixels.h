@@ -4,14 +4,18 @@
 
 #include <vips/vips8>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 namespace imaging {
 
 // A libvips view of the pixels of a picture that has_pixels(), valid while the picture lives
 // unchanged.
 vips::VImage vips_view(const Picture& picture);
 
-// The Lanczos resize of `image` (8-bit, 3 bands) to exactly width x height, as a pipeline that
-// reads its rows top to bottom, so a sequentially loaded file streams through it.
+// The Lanczos resize of `image` (8- or 16-bit bands, kept so) to exactly width x height, as a
+// pipeline that reads its rows top to bottom, so a sequentially loaded file streams through it.
 //
 // Building it compiles the library's run-time vector code, and dropping its last reference frees
 // that code; the system's vector library (liborc 0.4.33) keeps all such code in one list that it
@@ -32,8 +36,10 @@ private:
     vips::VImage image_;
 };
 
-// Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture.
-// Throws vips::VError when decoding or processing fails.
-Picture picture_from_vips(const vips::VImage& image);
+// Runs the pipeline that ends in `image` (8-bit, 3 bands) and keeps the pixels as a picture,
+// changed first by `edit` when given (rows of width * 3 bytes without gaps, and their number of
+// pixels). Throws vips::VError when decoding or processing fails.
+using PixelEdit = std::function<void(std::uint8_t* rows, std::size_t pixels)>;
+Picture picture_from_vips(const vips::VImage& image, const PixelEdit& edit = nullptr);
 
 }  // namespace imaging

@@ -1,5 +1,6 @@
 #pragma once
-// What the viewer asks of the display: its size and its refresh rate.
+// What the viewer asks of the display: its size, its refresh rate and its colour profile.
+#include <QByteArray>
 #include <QSize>
 
 class QWidget;
@@ -11,5 +12,10 @@ QSize screen_size(const QWidget* window = nullptr);
 
 // Refresh rate in hertz of that screen; 0 when it can't be told (the caller decides the fallback).
 double refresh_rate(const QWidget* window = nullptr);
+
+// The ICC profile that the X server names for the screen (the _ICC_PROFILE property of the root
+// window, where colour-managed X11 programs read it); empty where it names none and under other
+// window systems (Wayland, offscreen), whose pictures are taken as sRGB.
+QByteArray display_icc_profile();
 
 }  // namespace platform
