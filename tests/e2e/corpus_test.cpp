@@ -29,7 +29,7 @@ constexpr int kPictureHeight = 1000;
 constexpr double kPictureShareMin = 0.5;  // of the probe column: one picture at a time can have it
 constexpr int kMakeCorpusTimeoutMs = 60000;
 constexpr int kFirstPictureTimeoutMs = 8000;  // the splash lasts 1.5 s
-constexpr int kStepTimeoutMs = 4000;          // from Down to the next picture on the screen
+constexpr int kStepTimeoutMs = 20000;  // from Down to the next picture on a busy machine
 constexpr int kMaxSteps = 30;                 // more than a round of the pictures in the folder
 constexpr int kExitTimeoutMs = 5000;
 constexpr int kBoxTimeoutMs = 15000;  // every file of the corpus tried first
@@ -123,17 +123,40 @@ TEST(CorpusJourney, GoodPicturesComeInOrderAmongHostileFilesAndEscapeActs) {
         return now != kNothing;
     })) << "nothing shown";
 
+    // The stream stands first: while it runs, the picture under the middle of the view (the one
+    // that Down steps from) can change between a screenshot and the key, and a short hostile
+    // picture would let Down pass over the good one that follows it. Awaited: the probe column
+    // the same in two screenshots in a row.
+    ASSERT_TRUE(press_key(*window, QStringLiteral("c")));
+    QByteArray last;
+    ASSERT_TRUE(wait_for_shot(*window, kStepTimeoutMs, [&](const QImage& shot) {
+        const QByteArray now_column = column(shot);
+        const bool stands = now_column == last;
+        last = now_column;
+        now = shown(shot);
+        seen = now_column;
+        return stands && now != kNothing;
+    })) << "the stream doesn't stand";
+
     // Down steps from picture to picture; the good ones must come in their order, each once a
     // round, until the first of them comes again.
     std::vector<int> order;
     for (int step = 0; step < kMaxSteps && order.size() < std::size(kGood) + 1; ++step) {
         if (now >= 0 && (order.empty() || now != order.back())) order.push_back(now);
         ASSERT_TRUE(press_key(*window, QStringLiteral("Down")));
+        // Awaited: the next picture standing in view, the probe column changed and the same in
+        // two screenshots in a row. A press before that would land while the viewer still
+        // prepares this step's picture and step twice; so the wait is long, and only two pictures
+        // in a row that look the same (two black ones) use it up.
         const QByteArray before = seen;
+        QByteArray last;
         wait_for_shot(*window, kStepTimeoutMs, [&](const QImage& shot) {
+            const QByteArray now_column = column(shot);
+            const bool stands = now_column == last && now_column != before;
+            last = now_column;
             now = shown(shot);
-            seen = column(shot);
-            return now != kNothing && seen != before;
+            seen = now_column;
+            return stands;
         });
         ASSERT_TRUE(viewer.running()) << viewer.output().toStdString();
     }
