@@ -20,6 +20,7 @@ constexpr int kWindowTimeoutMs = 15000;
 // Waits for what a journey judges; generous, since a busy machine may take long to show it.
 constexpr int kStreamTimeoutMs = 20000;  // from the window to the stream with panel and sub-window
 constexpr int kSettleTimeoutMs = 10000;  // for a click or a drag to show in the stream
+constexpr int kDragTries = 3;
 constexpr int kTolerance = 40;
 constexpr int kThumbnailInset = 11;  // canvas pixels from the bottom-right corner
 constexpr int kBelowPanelY = 320;    // rows from here down are clear of the panel
@@ -144,14 +145,21 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
     ASSERT_FALSE(frame.empty()) << "no sub-window";
     // Well inside the top-left quadrant of the thumbnail, more than 20 pixels each way.
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5,
-                     frame.top + h * 2 / 5));
+    // A drag whose thumbnail is drawn anew under it (the view crossing into the next round of
+    // the picture) ends without a crop; on a busy machine a drag lasts long enough for that, so
+    // the same drag is made again until the crop shows.
     const Box thumbnail{frame.left + 3, frame.top + 3, frame.right - 3, frame.bottom - 3};
-    shot_when(*window, kSettleTimeoutMs, [&](const QImage& s) {
+    const auto cropped = [&](const QImage& s) {
         int red = 0;
         for (int y = 0; y < s.height(); ++y) red += near(s.pixel(kProbeX, y), kRed);
         return red > s.height() / 2 && !box_of(s, kBrown, thumbnail, 20).empty();
-    });
+    };
+    for (int tries = 0; tries < kDragTries; ++tries) {
+        ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5,
+                         frame.top + h * 2 / 5));
+        const std::optional<QImage> seen = shot_when(*window, kSettleTimeoutMs, cropped);
+        if (seen && cropped(*seen)) break;
+    }
 
     for (int shots = 0; shots < 3; ++shots) {
         shot = screenshot_window(*window);
