@@ -41,8 +41,9 @@ std::optional<QString> new_base(const QString& source_name, const QStringList& f
     const QString stem = without_number_suffix(name_base(source_name));
     const QString extension = name_extension(source_name);
     const auto held = [&](const QString& base) {
-        return std::any_of(folder_entries.begin(), folder_entries.end(),
-                           [&](const QString& entry) { return same_name(entry, base + extension); });
+        return std::any_of(folder_entries.begin(), folder_entries.end(), [&](const QString& entry) {
+            return same_name(entry, base + extension);
+        });
     };
     QStringList bases;
     bases.reserve(folder_files.size());

@@ -102,13 +102,11 @@ void accept(Viewer& v) {
 
 void bindRisaizu(Viewer& v) {
     if (!v.canvas || !v.canvas->exists(v.label4)) return;
-    v.canvas->bind(v.label4, {[&v](QPointF at) { RisaizuPress(v, at); },
-                              [&v](QPointF at) { RisaizuMotion(v, at); },
-                              [&v](QPointF at) { RisaizuRelease(v, at); },
-                              [&v] { crop_drag_lost(v); }});
+    v.canvas->bind(
+        v.label4,
+        {[&v](QPointF at) { RisaizuPress(v, at); }, [&v](QPointF at) { RisaizuMotion(v, at); },
+         [&v](QPointF at) { RisaizuRelease(v, at); }, [&v] { crop_drag_lost(v); }});
 }
-
-
 
 void RisaizuPress(Viewer& v, QPointF at) {
     if (!scroll_runs(v)) return;

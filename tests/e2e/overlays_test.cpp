@@ -95,9 +95,10 @@ std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work) {
     if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8())) return std::nullopt;
     if (!viewer.start(work.path())) return std::nullopt;
     auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    if (window) shot_when(*window, kStreamTimeoutMs, [](const QImage& shot) {
-        return panel_shows(shot) && !subwin_frame(shot).empty();
-    });
+    if (window)
+        shot_when(*window, kStreamTimeoutMs, [](const QImage& shot) {
+            return panel_shows(shot) && !subwin_frame(shot).empty();
+        });
     return window;
 }
 

@@ -26,7 +26,7 @@ constexpr int kTextDarkMax = 100;  // every channel below this: label ink, not b
 constexpr int kFirstPictureTimeoutMs =
     20000;                               // from the window's appearance; the splash lasts 1.5 s
 constexpr int kSettleTimeoutMs = 10000;  // for a click or key to show on the screen
-constexpr int kPastTheLast = 999;       // a saved position beyond the last picture
+constexpr int kPastTheLast = 999;        // a saved position beyond the last picture
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
 

@@ -111,7 +111,8 @@ std::optional<MovingPair> moving_pair(const QString& window, int timeout_ms, int
         std::optional<QImage> shot = screenshot_window(window);
         if (!shot) continue;
         if (before) {
-            const Shift moved = upward_shift(column(*before, x, 0, to_y), column(*shot, x, 0, to_y));
+            const Shift moved =
+                upward_shift(column(*before, x, 0, to_y), column(*shot, x, 0, to_y));
             if (moved.pixels >= kMinShift && moved.pixels < kMaxShift && moved.agreement > 0.95)
                 return MovingPair{*before, *shot, moved};
         }

@@ -134,8 +134,9 @@ TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenRCanGoAndAnRThatStaysIsSa
     rewrite_image(*v);
     ::umount2(r_path.constData(), MNT_DETACH);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text,
-              "    Image renewed !\n holiday.png could not be removed.\n \n CLICK HERE TO CONTINUE");
+    EXPECT_EQ(
+        seen[0].text,
+        "    Image renewed !\n holiday.png could not be removed.\n \n CLICK HERE TO CONTINUE");
     EXPECT_EQ(names("out"), (QStringList{"holiday.jpg", "holiday.png"}));
     EXPECT_EQ(open("out/holiday.jpg").width(), 40);
 

@@ -11,9 +11,9 @@
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "next_view.h"
-#include "panel/controls.h"
 #include "overlays/subwin.h"
 #include "overlays/thumbnail.h"
+#include "panel/controls.h"
 #include "test_pictures.h"
 #include "viewer_fixture.h"
 
@@ -196,7 +196,8 @@ TEST_F(OverlaysStream, CropDragWhoseThumbnailGoesEndsAsRejectedAndTheStreamGoesO
     };
     const Case cases[] = {
         {"the wheel carries the middle across the join", [&] { v->ops.mouse_wheel(-120); }},
-        {"the sub-window switched off and on", [&] {
+        {"the sub-window switched off and on",
+         [&] {
              zbutton(*v);
              zbutton(*v);
          }},

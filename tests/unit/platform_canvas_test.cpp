@@ -160,7 +160,10 @@ TEST_F(PlatformCanvas, AHeldItemThatIsRemovedHearsItLostItsRelease) {
     const ItemId held = canvas.create_rectangle(0, 0, 10, 10, Qt::red, 1, Qt::red, {"held"});
     const ItemId other = canvas.create_rectangle(50, 0, 60, 10, Qt::red, 1, Qt::red, {});
     int releases = 0, lost = 0, other_lost = 0;
-    canvas.bind(held, {[](QPointF) {}, {}, [&](QPointF) { ++releases; }, [&] {
+    canvas.bind(held, {[](QPointF) {},
+                       {},
+                       [&](QPointF) { ++releases; },
+                       [&] {
                            ++lost;
                            EXPECT_FALSE(canvas.exists(held)) << "told once it is gone";
                            canvas.remove(other);  // the handler may change the canvas
