@@ -25,6 +25,7 @@ ThumbnailRectangle drawn_rectangle(const viewer_state& s);
 
 // The rectangle in pixels of a picture_width x picture_height picture: the horizontal scale of
 // the thumbnail (picture width / thumbnail width) serves both axes, counted from the thumbnail's
-// top-left corner; without a thumbnail the scale is 1 and the origin (0, 0). The box lies inside
+// top-left corner; a corner on the thumbnail's right or bottom edge is the picture's right or
+// bottom edge. Without a thumbnail the scale is 1 and the origin (0, 0). The box lies inside
 // the picture and is at least 1 pixel each way.
 CropBox crop_box(const ThumbnailRectangle& r, int picture_width, int picture_height);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/start_listing.h"
 #include "imaging/picture.h"
 
 struct Operation {
@@ -32,8 +33,9 @@ struct Operations {
     Operation getout, quitprogram;
     // Questions to the picture list from the file operations. Empty slots can't answer: a caller
     // takes an empty slot for an entry that isn't there and a folder that can't be listed.
-    // The names of the files of a folder; nothing when it can't be listed.
-    std::function<std::optional<QStringList>(const QString& folder)> list_files;
+    // The names of the entries of a folder, and which of them are files; nothing when it can't
+    // be listed.
+    std::function<std::optional<FolderListing>(const QString& folder)> list_folder;
     // Control panel and steering
     Operation callback, callback2, callback4, dispbuttons, w5button, w6button;
     Operation scbutton, renewbuttoncount1;

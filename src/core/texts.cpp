@@ -59,6 +59,11 @@ constexpr TextPair table[] = {
      "%1 は既に存在します。\n更新したイメージで置き換えますか"},
     {TextId::renew_result, "    Image renewed !\n \n CLICK HERE TO CONTINUE",
      "    画像が更新されました !\n \n 続行するにはここをクリックして下さい"},
+    // %1: the name of the renewed file, which stays beside its renewal.
+    {TextId::renew_result_old_kept,
+     "    Image renewed !\n %1 could not be removed.\n \n CLICK HERE TO CONTINUE",
+     "    画像が更新されました !\n %1 を削除できませんでした。\n \n 続行するにはここをクリックし"
+     "て下さい"},
     {TextId::delete_chooser_title, "select image to delete", "削除するイメージを選択してください"},
     {TextId::delete_question_title, "Please confirm you want to delete",
      "イメージの削除を確認してください"},

@@ -43,6 +43,7 @@ enum class TextId : std::size_t {
     renew_question,
     renew_replaces_other,
     renew_result,
+    renew_result_old_kept,
     delete_chooser_title,
     delete_question_title,
     // Help boxes. A _head and its _tail have the arrow of their button between them; the folder

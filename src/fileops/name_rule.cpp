@@ -36,8 +36,15 @@ QString without_number_suffix(const QString& base) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.constData()), start);
 }
 
-std::optional<QString> new_base(const QString& source_name, const QStringList& folder_files) {
+std::optional<QString> new_base(const QString& source_name, const QStringList& folder_files,
+                                const QStringList& folder_entries) {
     const QString stem = without_number_suffix(name_base(source_name));
+    const QString extension = name_extension(source_name);
+    const auto held = [&](const QString& base) {
+        return std::any_of(folder_entries.begin(), folder_entries.end(), [&](const QString& entry) {
+            return same_name(entry, base + extension);
+        });
+    };
     QStringList bases;
     bases.reserve(folder_files.size());
     for (const QString& file : folder_files) bases << name_base(file);
@@ -45,11 +52,11 @@ std::optional<QString> new_base(const QString& source_name, const QStringList& f
     const bool clash = std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
         return same_name(without_number_suffix(b), stem) || same_name(b, stem);
     });
-    if (!clash) return stem;
+    if (!clash && !held(stem)) return stem;
     for (int n = 0; n < number_suffixes; ++n) {
         const QString candidate = stem + QStringLiteral("__") +
                                   QStringLiteral("%1").arg(n, suffix_digits, 10, QChar(u'0'));
-        if (!any_base(bases, candidate)) return candidate;
+        if (!any_base(bases, candidate) && !held(candidate)) return candidate;
     }
     return std::nullopt;
 }

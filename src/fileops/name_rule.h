@@ -18,9 +18,13 @@ QString name_extension(const QString& file_name);
 QString without_number_suffix(const QString& base);
 
 // The base (without extension) under which `source_name` is saved into a folder holding the
-// files `folder_files` (names without folder), or nothing when all hundred numbered names are
-// taken. A name counts as taken when it differs from an existing base only in letter case, since
-// the save folder may lie on a file system that ignores case; and a stem counts as present when a
-// file's base equals it whole, as well as with its number suffix stripped, so that a source
-// named with two suffixes (x__ab__cd.jpg) never lands on an existing x__ab.
-std::optional<QString> new_base(const QString& source_name, const QStringList& folder_files);
+// files `folder_files` and the entries of any kind `folder_entries` (names without folder), or
+// nothing when all hundred numbered names are taken. A name counts as taken when it differs from
+// an existing base only in letter case, since the save folder may lie on a file system that
+// ignores case; and a stem counts as present when a file's base equals it whole, as well as with
+// its number suffix stripped, so that a source named with two suffixes (x__ab__cd.jpg) never
+// lands on an existing x__ab. An entry that is no file (a folder, a link that leads nowhere)
+// takes its own name only: the name it holds is passed over for the next one, which the write
+// could never take from it.
+std::optional<QString> new_base(const QString& source_name, const QStringList& folder_files,
+                                const QStringList& folder_entries);

@@ -16,13 +16,14 @@ constexpr int cancelled = 2;  // stall after the cancel box
 // Writes the picture as shown into the save folder; the written picture, or nothing after the
 // failure box was shown.
 std::optional<imaging::Picture> save_picture(Viewer& v, const Source& source, QString* base) {
-    const std::optional<QStringList> files =
-        v.ops.list_files ? v.ops.list_files(v.write_folder_path) : std::nullopt;
-    if (!files) {
+    const std::optional<FolderListing> folder =
+        v.ops.list_folder ? v.ops.list_folder(v.write_folder_path) : std::nullopt;
+    if (!folder) {
         warning_message(v);
         return std::nullopt;
     }
-    const std::optional<QString> free_base = new_base(source.file_name, *files);
+    const std::optional<QString> free_base =
+        new_base(source.file_name, folder->files, folder->entries);
     if (!free_base) {
         name_generation_failed(v);
         return std::nullopt;

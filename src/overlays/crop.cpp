@@ -37,13 +37,18 @@ void hand_over_to_the_loop(Viewer& v) {
     v.Risaizumode = 1;
 }
 
-void reject(Viewer& v) {
+// A drag that can't be taken: the rectangle accepted before stays, and the scroll goes on.
+void give_up_drag(Viewer& v) {
     v.Risaizumode = 0;
     v.startX = v.prev_startX;
     v.startY = v.prev_startY;
     v.curX = v.prev_curX;
     v.curY = v.prev_curY;
     resume_unless_stopped(v);
+}
+
+void reject(Viewer& v) {
+    give_up_drag(v);
     // The frame goes back where it was: on the thumbnail of the crop owner, and nowhere on
     // another picture's thumbnail, where the owner's rectangle (or the empty one at the
     // canvas's corner, when nothing was ever cropped) would say something false.
@@ -53,6 +58,18 @@ void reject(Viewer& v) {
                              {double(v.startX), double(v.startY), double(v.curX), double(v.curY)});
     else
         v.canvas->remove(v.area);
+}
+
+// The thumbnail that took the press left the canvas before the release (the sub-window was
+// redrawn or cleared: the middle of the view crossed a join, a new strip began, the sub-window
+// or the canvases were switched). Its release will never come, so the drag ends here as a
+// rejected one ends, or the view would stand until the next press. The drag's frame goes with
+// the sub-window; a redrawn sub-window brings the owner's crop frame back itself.
+void crop_drag_lost(Viewer& v) {
+    if (v.pressevent != 1) return;
+    v.pressevent = 0;
+    give_up_drag(v);
+    v.canvas->remove(v.area);
 }
 
 void accept(Viewer& v) {
@@ -85,9 +102,10 @@ void accept(Viewer& v) {
 
 void bindRisaizu(Viewer& v) {
     if (!v.canvas || !v.canvas->exists(v.label4)) return;
-    v.canvas->bind(v.label4, {[&v](QPointF at) { RisaizuPress(v, at); },
-                              [&v](QPointF at) { RisaizuMotion(v, at); },
-                              [&v](QPointF at) { RisaizuRelease(v, at); }});
+    v.canvas->bind(
+        v.label4,
+        {[&v](QPointF at) { RisaizuPress(v, at); }, [&v](QPointF at) { RisaizuMotion(v, at); },
+         [&v](QPointF at) { RisaizuRelease(v, at); }, [&v] { crop_drag_lost(v); }});
 }
 
 void RisaizuPress(Viewer& v, QPointF at) {

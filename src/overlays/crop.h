@@ -3,8 +3,9 @@
 // release over a rectangle of at least crop_min_side_px each way makes the picture under the
 // middle of the view the crop owner and ends the scroll, and the next pass maps the rectangle
 // to picture pixels (map_crop) and cuts the picture with it. A smaller drag, or a click, puts
-// back what was there and lets the scroll go on. Only one picture carries a crop at a time;
-// everything that resets it sets area_count1 = 0.
+// back what was there and lets the scroll go on; so does a drag whose thumbnail leaves the
+// canvas before the release. Only one picture carries a crop at a time; everything that resets
+// it sets area_count1 = 0.
 #include <QPointF>
 
 struct Viewer;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/constants.h"
 #include "core/screen_pixels.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
@@ -36,6 +37,9 @@ void display_reel(Viewer& v) {
     v.reel_list_l.clear();
     v.reel_list_r.clear();
     if (!v.startup_canvas_zero) v.startup_canvas_zero = v.canvas_zero;
+    // Cleared before its canvas goes, so that a crop drag on it ends rather than waiting for a
+    // release that the discarded canvas will never see.
+    if (v.canvas) v.canvas->remove(QString::fromUtf8(subwindow_tag));
     discard(v, v.canvas_left);
     discard(v, v.canvas_right);
     discard(v, v.canvas);

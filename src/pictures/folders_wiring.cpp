@@ -32,9 +32,5 @@ void wire_pictures(Viewer& v) {
     o.directory3 = [&v] { directory3(v); };
     o.getout = [&v] { getout(v); };
     o.quitprogram = [&v] { quitprogram(v); };
-    o.list_files = [](const QString& folder) -> std::optional<QStringList> {
-        std::optional<FolderListing> listing = list_folder(folder);
-        if (!listing) return std::nullopt;
-        return std::move(listing->files);
-    };
+    o.list_folder = [](const QString& folder) { return list_folder(folder); };
 }

@@ -269,7 +269,8 @@ void Canvas::remove(ItemId item) {
     if (it == items_.end()) return;
     const std::unique_ptr<Item> gone = std::move(*it);
     items_.erase(it);
-    if (grabbed_ == item) grabbed_ = 0;
+    const bool held = grabbed_ == item;
+    if (held) grabbed_ = 0;
     if (gone->drawn()) {
         repaint_area(gone->paint_bounds());
     } else if (gone->widget) {
@@ -278,6 +279,8 @@ void Canvas::remove(ItemId item) {
         gone->widget->hide();
         gone->widget->deleteLater();
     }
+    // Last, once the item is gone for good: the handler may change the canvas.
+    if (held && gone->bindings && gone->bindings->lost) gone->bindings->lost();
 }
 
 void Canvas::remove(const QString& tag) {

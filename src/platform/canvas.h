@@ -49,6 +49,8 @@ struct MouseBindings {
     std::function<void(QPointF)> press;    // left button pressed on the item
     std::function<void(QPointF)> drag;     // pointer moved while that press lasts
     std::function<void(QPointF)> release;  // left button released after that press
+    // The item was removed while that press lasted: neither drag nor release of it will come.
+    std::function<void()> lost = {};
 };
 
 class Canvas : public QWidget {
@@ -100,7 +102,8 @@ public:
     QWidget* window_widget(ItemId item) const;
 
     // Mouse bindings on one item. A press reaches the topmost drawn item under the pointer;
-    // drag and release go to the item that took the press.
+    // drag and release go to the item that took the press, and when remove() takes that item
+    // away before the release, its `lost` is called instead (not when the whole canvas goes).
     void bind(ItemId item, MouseBindings bindings);
     // Topmost drawn (image or rectangle) item under the point, 0 when none. A rectangle without
     // fill is under the point only where its outline is.

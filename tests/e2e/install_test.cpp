@@ -16,7 +16,7 @@ using namespace e2e;
 namespace {
 
 constexpr int kInstallTimeoutMs = 60000;
-constexpr int kPictureTimeoutMs = 10000;  // from the window to the first picture
+constexpr int kPictureTimeoutMs = 20000;  // from the window to the first picture (a busy machine)
 constexpr int kExitTimeoutMs = 10000;
 constexpr Rgb kRed{255, 0, 0};
 constexpr int kTolerance = 40;

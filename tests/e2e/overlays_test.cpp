@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -16,8 +17,10 @@ using namespace e2e;
 
 const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
 constexpr int kWindowTimeoutMs = 15000;
-constexpr int kAfterSplashMs = 2500;  // the splash, then the first frames of the stream
-constexpr int kSettleMs = 1000;       // for a click or a drag to show in the stream
+// Waits for what a journey judges; generous, since a busy machine may take long to show it.
+constexpr int kStreamTimeoutMs = 20000;  // from the window to the stream with panel and sub-window
+constexpr int kSettleTimeoutMs = 10000;  // for a click or a drag to show in the stream
+constexpr int kDragTries = 3;
 constexpr int kTolerance = 40;
 constexpr int kThumbnailInset = 11;  // canvas pixels from the bottom-right corner
 constexpr int kBelowPanelY = 320;    // rows from here down are clear of the panel
@@ -48,14 +51,6 @@ bool save_picture(const WorkDir& work, int w, int h, Paint paint) {
     return image.save(work.file("pics/1.png"));
 }
 
-std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work) {
-    if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8())) return std::nullopt;
-    if (!viewer.start(work.path())) return std::nullopt;
-    auto window = wait_for_window(kTitle, kWindowTimeoutMs);
-    if (window) pause_ms(kAfterSplashMs);
-    return window;
-}
-
 // Bounding box of the pixels near `colour` inside `within`.
 Box box_of(const QImage& shot, Rgb colour, const Box& within, int tolerance = kTolerance) {
     Box box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
@@ -73,6 +68,38 @@ Box subwin_frame(const QImage& shot) {
     const Box right_bottom{shot.width() / 2, shot.height() / 3, shot.width() - 1,
                            shot.height() - 1};
     return box_of(shot, kBlue, right_bottom);
+}
+
+// The screenshot of WINDOW once it shows STATE, or the last one taken when the time ran out.
+std::optional<QImage> shot_when(const QString& window, int timeout_ms,
+                                const std::function<bool(const QImage&)>& state) {
+    std::optional<QImage> last;
+    wait_until(
+        [&] {
+            last = screenshot_window(window);
+            return last && state(*last);
+        },
+        timeout_ms);
+    return last;
+}
+
+// The panel's pink buttons at the top left.
+bool panel_shows(const QImage& shot) {
+    return !box_of(shot, kPink, {0, 0, shot.width() / 2, shot.height() / 2}, kPinkTolerance)
+                .empty();
+}
+
+// Starts the viewer on the folder "pics" and returns its window once the stream shows with its
+// panel and sub-window, after the splash.
+std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work) {
+    if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8())) return std::nullopt;
+    if (!viewer.start(work.path())) return std::nullopt;
+    auto window = wait_for_window(kTitle, kWindowTimeoutMs);
+    if (window)
+        shot_when(*window, kStreamTimeoutMs, [](const QImage& shot) {
+            return panel_shows(shot) && !subwin_frame(shot).empty();
+        });
+    return window;
 }
 
 void save_for_failure(const QImage& shot, const char* name) {
@@ -119,9 +146,21 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
     ASSERT_FALSE(frame.empty()) << "no sub-window";
     // Well inside the top-left quadrant of the thumbnail, more than 20 pixels each way.
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5,
-                     frame.top + h * 2 / 5));
-    pause_ms(kSettleMs);
+    // A drag whose thumbnail is drawn anew under it (the view crossing into the next round of
+    // the picture) ends without a crop; on a busy machine a drag lasts long enough for that, so
+    // the same drag is made again until the crop shows.
+    const Box thumbnail{frame.left + 3, frame.top + 3, frame.right - 3, frame.bottom - 3};
+    const auto cropped = [&](const QImage& s) {
+        int red = 0;
+        for (int y = 0; y < s.height(); ++y) red += near(s.pixel(kProbeX, y), kRed);
+        return red > s.height() / 2 && !box_of(s, kBrown, thumbnail, 20).empty();
+    };
+    for (int tries = 0; tries < kDragTries; ++tries) {
+        ASSERT_TRUE(drag(*window, frame.left + 8, frame.top + 8, frame.left + w * 2 / 5,
+                         frame.top + h * 2 / 5));
+        const std::optional<QImage> seen = shot_when(*window, kSettleTimeoutMs, cropped);
+        if (seen && cropped(*seen)) break;
+    }
 
     for (int shots = 0; shots < 3; ++shots) {
         shot = screenshot_window(*window);
@@ -202,8 +241,15 @@ TEST(OverlaysJourney, RotateFourTimesTurnsLeftAndRightHalvesIntoTopAndBottomAndB
         SCOPED_TRACE(look.what);
         ASSERT_TRUE(click(*window, rotate->first + nudge, rotate->second));
         nudge += 3;
-        pause_ms(kSettleMs);
-        shot = screenshot_window(*window);
+        const auto shows = [&](const QImage& s) {
+            if (look.side_by_side)
+                return near(s.pixel(half - 200, low), look.left_or_top) &&
+                       near(s.pixel(half + 40, low), look.right_or_bottom);
+            const int mid = s.height() / 2;
+            return near(s.pixel(kProbeX, mid - 150), look.left_or_top) &&
+                   near(s.pixel(kProbeX, mid + 150), look.right_or_bottom);
+        };
+        shot = shot_when(*window, kSettleTimeoutMs, shows);
         ASSERT_TRUE(shot);
         if (look.side_by_side) {
             EXPECT_TRUE(near(shot->pixel(half - 200, low), look.left_or_top));

@@ -22,10 +22,11 @@ using namespace e2e;
 constexpr int kPanelOffset = 10;  // canvas pixels from the canvas's top-left corner
 constexpr int kColourTolerance = 40;
 constexpr int kTextDarkMax = 100;  // every channel below this: label ink, not button shading
+// Waits for what a journey judges; generous, since a busy machine may take long to show it.
 constexpr int kFirstPictureTimeoutMs =
-    5000;                               // from the window's appearance; the splash lasts 1.5 s
-constexpr int kSettleTimeoutMs = 3000;  // for a click or key to show on the screen
-constexpr int kPastTheLast = 999;       // a saved position beyond the last picture
+    20000;                               // from the window's appearance; the splash lasts 1.5 s
+constexpr int kSettleTimeoutMs = 10000;  // for a click or key to show on the screen
+constexpr int kPastTheLast = 999;        // a saved position beyond the last picture
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
 

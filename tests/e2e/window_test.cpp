@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,35 @@ Shift upward_shift(const std::vector<int>& before, const std::vector<int>& after
     return best;
 }
 
+// Two screenshots in a row, the first one taken by ACCEPT, between which the picture column at
+// X (rows 0 to TO_Y) moved up plainly and by less than kMaxShift: the stream runs again after
+// whatever the journey did. A rebuild holds the view for a while, longer on a busy machine, and
+// a screenshot that took too long can't tell the shift; so pairs are taken until one shows it.
+// Nothing when none did within TIMEOUT_MS.
+struct MovingPair {
+    QImage before, after;
+    Shift picture;
+};
+std::optional<MovingPair> moving_pair(const QString& window, int timeout_ms, int x, int to_y,
+                                      const std::function<bool(const QImage&)>& accept) {
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QImage> before;
+    while (waited.elapsed() < timeout_ms) {
+        std::optional<QImage> shot = screenshot_window(window);
+        if (!shot) continue;
+        if (before) {
+            const Shift moved =
+                upward_shift(column(*before, x, 0, to_y), column(*shot, x, 0, to_y));
+            if (moved.pixels >= kMinShift && moved.pixels < kMaxShift && moved.agreement > 0.95)
+                return MovingPair{*before, *shot, moved};
+        }
+        before.reset();
+        if (accept(*shot)) before = std::move(shot);
+    }
+    return std::nullopt;
+}
+
 // The panel's pink buttons at the start in English: SubWin, SEQ., Eng/Jap and " 4 ". The rows of
 // the panel are equally high; Film Reel lies one row above Eng/Jap, Help one below, and FAST
 // beside it in the next column.
@@ -121,19 +151,13 @@ TEST(WindowJourney, TheAKeyMakesTheWindowCoverTheScreenAndTheStreamGoesOnAtTheNe
     // Beyond the start width the pictures show only once the view is rebuilt at the new size.
     constexpr int far_x = kScreenWidth - 100;
     constexpr int above_subwindow = 700;
-    std::optional<QImage> a;
-    ASSERT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& shot) {
-        a = shot;
+    const auto beyond_start_width = [&](const QImage& shot) {
         for (int y = 0; y < above_subwindow; ++y)
             if (is_picture(shot.pixel(far_x, y))) return true;
         return false;
-    })) << "no picture beyond the start width";
-    const auto b = screenshot_window(*window);
-    ASSERT_TRUE(b);
-    const Shift moved =
-        upward_shift(column(*a, far_x, 0, above_subwindow), column(*b, far_x, 0, above_subwindow));
-    EXPECT_GE(moved.pixels, kMinShift) << "the stream does not move at the new width";
-    EXPECT_GT(moved.agreement, 0.95);
+    };
+    EXPECT_TRUE(moving_pair(*window, kSettleTimeoutMs, far_x, above_subwindow, beyond_start_width))
+        << "no picture moving beyond the start width";
 
     // And back to the window it was.
     ASSERT_TRUE(press_key(*window, "a"));
@@ -194,21 +218,23 @@ TEST(WindowJourney, FilmReelRunsWhiteSquaresAtBothSidesAtTheScrollsSpeed) {
         for (int y = 0; y < shot.height(); ++y) white += near(shot.pixel(x, y), kWhite);
         return white;
     };
-    std::optional<QImage> a;
-    ASSERT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& shot) {
-        a = shot;
+    const auto both_sides = [&](const QImage& shot) {
         return squares_in(shot, left_x) > kStartHeight / 4 &&
                squares_in(shot, right_x) > kStartHeight / 4;
-    })) << "no white squares at both sides";
-    const auto b = screenshot_window(*window);
-    ASSERT_TRUE(b);
+    };
+    ASSERT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, both_sides))
+        << "no white squares at both sides";
+    // The switch rebuilds the canvases and starts the picture afresh: the squares are judged
+    // once the stream moves again.
+    const std::optional<MovingPair> pair =
+        moving_pair(*window, kSettleTimeoutMs, kProbeX, kStartHeight, both_sides);
+    ASSERT_TRUE(pair) << "the stream stands";
+    const QImage &a = pair->before, &b = pair->after;
     const Shift left =
-        upward_shift(column(*a, left_x, 0, kStartHeight), column(*b, left_x, 0, kStartHeight));
+        upward_shift(column(a, left_x, 0, kStartHeight), column(b, left_x, 0, kStartHeight));
     const Shift right =
-        upward_shift(column(*a, right_x, 0, kStartHeight), column(*b, right_x, 0, kStartHeight));
-    const Shift picture =
-        upward_shift(column(*a, kProbeX, 0, kStartHeight), column(*b, kProbeX, 0, kStartHeight));
-    EXPECT_GE(picture.pixels, kMinShift) << "the stream stands";
+        upward_shift(column(a, right_x, 0, kStartHeight), column(b, right_x, 0, kStartHeight));
+    const Shift& picture = pair->picture;
     EXPECT_NEAR(left.pixels, picture.pixels, 2) << "squares and picture apart";
     EXPECT_EQ(right.pixels, left.pixels);
     EXPECT_GT(left.agreement, 0.95);

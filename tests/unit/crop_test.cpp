@@ -173,6 +173,24 @@ TEST_F(Crop, StopControlKeepsTheScrollStoppedAndAStandingScrollTakesThePausedSte
     EXPECT_EQ(v->area_count1, 0);
 }
 
+TEST_F(Crop, ADragToTheThumbnailsBottomAndRightEdgesReachesThePicturesEdges) {
+    // 1248 x 810: the 600 x 200 picture's thumbnail is 416 x 138 (its height truncated from
+    // 138.67) at (821, 661); at the horizontal scale its bottom edge lies at row 199.04.
+    v->canvas_width = 1248;
+    v->canvas_height = 810;
+    scene(2, 600, 200);
+    ASSERT_EQ(v->canvas->bbox(v->label4), QRectF(821, 661, 416, 138));
+    drag({1000, 700}, {{1247, 809}});
+    ASSERT_EQ(v->Risaizumode, 1);
+    EXPECT_EQ(mapped(), (Box{258, 56, 600, 200}));
+
+    v->area_count1 = 0;  // no crop frame over the thumbnail to take the next press
+    scene(2, 600, 200);
+    drag({1000, 700}, {{1236, 798}});  // the last pixels inside: the scale alone
+    ASSERT_EQ(v->Risaizumode, 1);
+    EXPECT_EQ(mapped(), (Box{258, 56, 598, 197}));
+}
+
 TEST_F(Crop, BoxLiesInsideThePictureAndIsNeverEmpty) {
     // A thumbnail far larger than its picture: the drag covers less than one picture pixel.
     scene(2, 10, 5);                 // thumbnail 300 x 150 at (589, 439), a scale of 1/30

@@ -21,6 +21,7 @@ TEST(NameRule, NewNameInTheSaveFolder) {
         QString source;
         QStringList folder;
         std::optional<QString> base;  // nothing: the name-generation failure
+        QStringList others = {};      // entries that are no files: folders, links to nowhere
     };
     const Case cases[] = {
         {"free stem: the source's own name", "cat.jpg", {"dog.jpg", "cattle.png"}, "cat"},
@@ -51,6 +52,12 @@ TEST(NameRule, NewNameInTheSaveFolder) {
          "x__ab__cd.jpg",
          {"x__ab__00.jpg"},
          "x__ab__01"},
+        // Entries of other kinds hold their own names, which the write could never take.
+        {"a link or folder at the next number: the number after it", "p2.jpg", {"p2.jpg"},
+         "p2__01", {"p2__00.jpg"}},
+        {"a link or folder at the stem's own name", "cat.jpg", {}, "cat__00", {"CAT.jpg"}},
+        {"such an entry takes no other extension and no bare base", "p2.jpg", {"p2.jpg"},
+         "p2__00", {"p2__00.png", "p2__00", "p2"}},
         // Name parts.
         {"no period: all base", "cat", {"cat.png"}, "cat__00"},
         {"only the last period ends the base", "a.b.jpg", {"a.b.png"}, "a.b__00"},
@@ -63,7 +70,7 @@ TEST(NameRule, NewNameInTheSaveFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(new_base(c.source, c.folder), c.base);
+        EXPECT_EQ(new_base(c.source, c.folder, c.folder + c.others), c.base);
     }
 }
 

@@ -1,6 +1,12 @@
 #include "fileops/delete_flow.h"
 #include "fileops/renew_flow.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include "core/texts.h"
 #include "fileops/preview.h"
 #include "fileops_fixture.h"
@@ -98,6 +104,60 @@ TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenTheUserSaysSo) {
     rewrite_image(*v);
     EXPECT_EQ(names("out"), QStringList{"holiday.jpg"});
     EXPECT_EQ(open("out/holiday.jpg").width(), 40);
+}
+
+// Sets or clears the immutable flag of a file (root only): nobody may remove it then.
+bool set_immutable(const QString& file, bool on) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenRCanGoAndAnRThatStaysIsSaid) {
+    if (!FolderLimits::root()) GTEST_SKIP() << "needs root";
+    start();
+    // R that the rules let go and that won't go all the same (a file mounted over it): the
+    // other file is replaced by then, and the result box says that R stays.
+    write("out/holiday.jpg", "another file");
+    write("cover", "cover");
+    const QByteArray r_path = QFile::encodeName(path("out/holiday.png"));
+    ASSERT_EQ(::mount(QFile::encodeName(path("cover")).constData(), r_path.constData(), nullptr,
+                      MS_BIND, nullptr),
+              0);
+    choosers.answer(path("out/holiday.png"));
+    choosers.answer(true);
+    choosers.answer(true);
+    clicks = {"renewed"};
+    rewrite_image(*v);
+    ::umount2(r_path.constData(), MNT_DETACH);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(
+        seen[0].text,
+        "    Image renewed !\n holiday.png could not be removed.\n \n CLICK HERE TO CONTINUE");
+    EXPECT_EQ(names("out"), (QStringList{"holiday.jpg", "holiday.png"}));
+    EXPECT_EQ(open("out/holiday.jpg").width(), 40);
+
+    // R that no one may remove: nothing is replaced, and the other file is not even asked about.
+    write("out/holiday.jpg", "another file");
+    const QByteArray r_before = read("out/holiday.png");
+    ASSERT_TRUE(set_immutable(path("out/holiday.png"), true));
+    choosers.answer(path("out/holiday.png"));
+    choosers.answer(true);
+    choosers.answer(true);  // would replace holiday.jpg
+    seen.clear();
+    clicks = {"warning"};
+    rewrite_image(*v);
+    ASSERT_TRUE(set_immutable(path("out/holiday.png"), false));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].tag, "warning");
+    EXPECT_EQ(read("out/holiday.jpg"), "another file");
+    EXPECT_EQ(read("out/holiday.png"), r_before);
+    EXPECT_EQ(choosers.pending_answers(), 1u);
 }
 
 TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {

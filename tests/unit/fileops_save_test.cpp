@@ -142,6 +142,19 @@ TEST_F(SaveFlow, SpeedChangedDuringTheFlowIsUndone) {
     EXPECT_EQ(v->incr, -2);
 }
 
+TEST_F(SaveFlow, ALinkToNowhereOrAFolderAtTheNextNameIsPassedOver) {
+    start();
+    save_picture("out/2.png", imaging::Picture::black(4, 4));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("out/2__00.png")));
+    ASSERT_TRUE(QDir().mkpath(path("out/2__01.png")));
+    clicks = {"message1", "message"};
+    write_image(*v);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].tag, "message") << "the result box";
+    EXPECT_EQ(names("out"), (QStringList{"2.png", "2__00.png", "2__01.png", "2__02.png"}));
+    EXPECT_EQ(open("out/2__02.png").width(), 40);
+}
+
 TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
     start();
     std::optional<FolderLimits> limits;

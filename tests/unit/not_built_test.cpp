@@ -127,7 +127,7 @@ constexpr Slot operation_slots[] = {
     OPERATION(reel_advance),
     OPERATION(make_thumbnail),
     OPERATION(shuffle),
-    OPERATION(list_files),
+    OPERATION(list_folder),
 };
 #undef OPERATION
 static_assert(sizeof(Operations) == std::size(operation_slots) * sizeof(Operation),

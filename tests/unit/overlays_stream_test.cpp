@@ -13,6 +13,7 @@
 #include "next_view.h"
 #include "overlays/subwin.h"
 #include "overlays/thumbnail.h"
+#include "panel/controls.h"
 #include "test_pictures.h"
 #include "viewer_fixture.h"
 
@@ -183,6 +184,68 @@ TEST_F(OverlaysStream, DraggedCropCutsThePictureOfTheNextStripAndStaysOnItsThumb
     EXPECT_EQ(next_after(1, 1, [] {}), 2);
     EXPECT_EQ(v->img0.width(), 200);
     EXPECT_EQ(v->img0.height(), 120);
+}
+
+TEST_F(OverlaysStream, CropDragWhoseThumbnailGoesEndsAsRejectedAndTheStreamGoesOn) {
+    // Frame 250 of the strip of 1 above 2: 1 lies under the middle, 50 rows before the join.
+    // The drag holds the view; whatever takes its thumbnail away, its release never comes to
+    // it, and the view must not stand until the next press.
+    struct Case {
+        const char* what;
+        std::function<void()> during_drag;
+    };
+    const Case cases[] = {
+        {"the wheel carries the middle across the join", [&] { v->ops.mouse_wheel(-120); }},
+        {"the sub-window switched off and on",
+         [&] {
+             zbutton(*v);
+             zbutton(*v);
+         }},
+        {"the film reel switched on", [&] { v->ops.film_reel_on(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {  // each case in a viewer of its own
+            TearDown();
+            SetUp();
+            at_pump.clear();
+        }
+        save(1, solid(600, 200, Qt::red));
+        save(2, solid(600, 200, Qt::blue));
+        save(3, solid(600, 200, Qt::yellow));
+        start();
+        std::vector<double> moved;  // crop_height at the pumps after the release
+        bool judged = false;
+        next_after(2, 250, [&] {
+            ASSERT_EQ(v->pic_in_img2, 2);
+            ASSERT_EQ(subwin_picture(), 1);
+            send_mouse(v->canvas, QEvent::MouseButtonPress, QPointF(600, 500), Qt::LeftButton);
+            send_mouse(v->canvas, QEvent::MouseMove, QPointF(700, 560), Qt::LeftButton);
+            ASSERT_EQ(v->pressevent, 1);
+            ASSERT_EQ(v->incr, 0);
+            c.during_drag();
+            at_pump[v->pump.pumps() + 5] = [&] {
+                send_mouse(v->canvas, QEvent::MouseButtonRelease, QPointF(700, 560), {});
+                each_pump = [&] { moved.push_back(v->crop_height); };
+                at_pump[v->pump.pumps() + 10] = [&] {
+                    judged = true;
+                    // A view that stands would never end its scroll: from here on every one ends.
+                    each_pump = [this] { v->outofimagescroll = 1; };
+                };
+            };
+        });
+        // The switches end the pass; the release comes in the passes after it.
+        for (int pass = 0; pass < max_passes && !judged; ++pass) display_pass(*v);
+        at_pump.clear();
+        each_pump = {};
+        ASSERT_TRUE(judged);
+        EXPECT_EQ(v->pressevent, 0);
+        EXPECT_EQ(v->incr, -1) << "the speed it had";
+        EXPECT_EQ(v->area_count1, 0) << "no crop";
+        EXPECT_EQ(v->Risaizumode, 0);
+        ASSERT_GE(moved.size(), 2u);
+        EXPECT_NE(moved.front(), moved.back()) << "the view moves again";
+    }
 }
 
 TEST_F(OverlaysStream, RotateTurnsThePictureUnderTheMiddleByQuarterTurnsInAStripOfItsOwn) {

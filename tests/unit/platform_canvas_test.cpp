@@ -156,6 +156,28 @@ TEST_F(PlatformCanvas, DragAndReleaseGoToTheGrabbedItemOutsideIt) {
               (std::vector<QString>{"press 5,5", "drag 60,20", "drag 150,90", "release 150,90"}));
 }
 
+TEST_F(PlatformCanvas, AHeldItemThatIsRemovedHearsItLostItsRelease) {
+    const ItemId held = canvas.create_rectangle(0, 0, 10, 10, Qt::red, 1, Qt::red, {"held"});
+    const ItemId other = canvas.create_rectangle(50, 0, 60, 10, Qt::red, 1, Qt::red, {});
+    int releases = 0, lost = 0, other_lost = 0;
+    canvas.bind(held, {[](QPointF) {},
+                       {},
+                       [&](QPointF) { ++releases; },
+                       [&] {
+                           ++lost;
+                           EXPECT_FALSE(canvas.exists(held)) << "told once it is gone";
+                           canvas.remove(other);  // the handler may change the canvas
+                       }});
+    canvas.bind(other, {[](QPointF) {}, {}, {}, [&] { ++other_lost; }});
+    press(&canvas, {5, 5});
+    canvas.remove(QString("held"));
+    release(&canvas, {5, 5});
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(other_lost, 0) << "not held";
+    EXPECT_FALSE(canvas.exists(other));
+}
+
 TEST_F(PlatformCanvas, HandlerMayRemoveItsOwnItem) {
     const ItemId item = canvas.create_rectangle(0, 0, 10, 10, Qt::red, 1, Qt::red, {});
     int drags = 0;
