@@ -57,10 +57,11 @@ public:
     // How long a request waits before the worker starts on it, seconds on the clock.
     static constexpr double start_delay_seconds = 0.1;
     // A preparation that takes longer than this is taken to be stuck in a file that doesn't
-    // answer (a network mount that hangs), never to come. The largest picture the limits allow
-    // (imaging::max_picture_pixels, a 100-megapixel PNG or TIFF) takes up to about 4 s to prepare
-    // here on a busy machine; several times that leaves room for a slower disk and machine.
-    static constexpr double longest_preparation_seconds = 15.0;
+    // answer (a network mount that hangs), never to come. The slowest pictures the limits allow,
+    // 100 megapixels (imaging::max_picture_pixels) of noise as JPEG XL or HEIF, take 10 to 12 s to
+    // prepare on a 15-core machine busy on every core (a 16-bit PNG 4 s, a JPEG under 1 s);
+    // more than twice that leaves room for a slower machine and disk.
+    static constexpr double longest_preparation_seconds = 30.0;
 
     explicit PrepareAhead(platform::Clock& clock);
     ~PrepareAhead();

@@ -122,9 +122,11 @@ TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
 }
 
 // A preparation that never comes (its file hangs in open, as on a network mount that no longer
-// answers): the worker's thread stays in it until the test ends, and lets the virtual clock run a
-// frame every few milliseconds of real time meanwhile, as a real wait would, until picture 2 is
-// asked for. The state lives apart from the fixture, since that thread outlives it.
+// answers): the worker's thread stays in it until the test ends, and lets the virtual clock run
+// a few frames every few milliseconds of real time meanwhile, as a real wait would, until
+// picture 2 is asked for. The state lives apart from the fixture, since that thread outlives it.
+constexpr int stuck_frames_per_pause = 4;  // frames the clock runs on per real_time_per_frame
+
 struct Stuck {
     std::atomic<bool> released{false};
     std::atomic<int> entered{0};             // preparations of picture 1 begun
@@ -145,7 +147,7 @@ protected:
             }
             stuck->entered += 1;
             while (!stuck->released) {
-                if (stuck->next_started_at == 0) clock->advance(period);
+                if (stuck->next_started_at == 0) clock->advance(stuck_frames_per_pause * period);
                 std::this_thread::sleep_for(real_time_per_frame);
             }
         };
