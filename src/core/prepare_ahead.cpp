@@ -334,8 +334,8 @@ void PrepareAhead::run(Role role, std::shared_ptr<Ticket> ticket,
         // only what it shares with it.
         std::unique_lock left(lifeline->mutex);
         if (ticket->left_behind) {
-            const auto path = std::find(lifeline->stuck_paths.begin(),
-                                        lifeline->stuck_paths.end(), r.path);
+            const auto path =
+                std::find(lifeline->stuck_paths.begin(), lifeline->stuck_paths.end(), r.path);
             if (path != lifeline->stuck_paths.end()) lifeline->stuck_paths.erase(path);
             return;
         }

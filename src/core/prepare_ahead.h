@@ -132,7 +132,7 @@ private:
     };
     // What a thread left behind still reaches once it comes back, after the worker has gone.
     struct Lifeline {
-        std::mutex mutex;                 // taken before mutex_ where both are
+        std::mutex mutex;                  // taken before mutex_ where both are
         std::vector<QString> stuck_paths;  // of the preparations left behind, one each
     };
     struct Ticket {

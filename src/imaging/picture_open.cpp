@@ -13,6 +13,7 @@
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
 #include "imaging/vips_pixels.h"
+
 #include <QImageReader>
 #include <algorithm>
 #include <array>

@@ -109,8 +109,7 @@ QString shown_file_name(QStringView name) {
 }
 
 int open_regular_file(const QString& path, struct stat* info) {
-    const int fd =
-        ::open(encode_file_name(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(encode_file_name(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     // Reads of a regular file never wait on O_NONBLOCK, but the readers need not know that.
     const int flags = ::fcntl(fd, F_GETFL);

@@ -4,8 +4,8 @@
 #include "core/prepared_opening.h"
 
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "core/display_loop.h"
