@@ -122,14 +122,16 @@ TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
 }
 
 // A preparation that never comes (its file hangs in open, as on a network mount that no longer
-// answers): the worker's thread stays in it until the test ends, and lets the virtual clock run
-// a few frames every few milliseconds of real time meanwhile, as a real wait would, until
-// picture 2 is asked for. The state lives apart from the fixture, since that thread outlives it.
-constexpr int stuck_frames_per_pause = 4;  // frames the clock runs on per real_time_per_frame
+// answers): the worker's thread stays in it until the test ends, and meanwhile lets the virtual
+// clock run on a few frames for each pump of the waiting pass, as a real wait would, until
+// picture 2 is asked for. In step with the pumps, so that a busy machine changes nothing. The
+// state lives apart from the fixture, since that thread outlives it.
+constexpr int stuck_frames_per_pump = 4;  // frames the clock runs on for each pump of the pass
 
 struct Stuck {
     std::atomic<bool> released{false};
     std::atomic<int> entered{0};             // preparations of picture 1 begun
+    std::atomic<long> pumps{0};              // of the display thread
     std::atomic<double> next_started_at{0};  // clock seconds when picture 2 began; 0: not yet
 };
 
@@ -146,10 +148,17 @@ protected:
                 return;
             }
             stuck->entered += 1;
-            while (!stuck->released) {
-                if (stuck->next_started_at == 0) clock->advance(stuck_frames_per_pause * period);
+            for (long moved = 0; !stuck->released;) {
+                if (stuck->next_started_at == 0 && moved <= stuck->pumps) {
+                    clock->advance(stuck_frames_per_pump * period);
+                    moved += 1;
+                }
                 std::this_thread::sleep_for(real_time_per_frame);
             }
+        };
+        v->pump.before_pump = [this](long) {
+            stuck->pumps += 1;
+            if (quit && stuck->entered > 0 && !escaped.exchange(true)) quit(*v);
         };
         // The clock when the newest pass had opened its picture, before its scroll.
         v->probes.on_view_opened = [this] { opened_at = clock.now(); };
@@ -159,10 +168,8 @@ protected:
         stuck->released = true;
         PreparedOpening::TearDown();
     }
-    void expect_quit_acts_at_once(void (*quit)(Viewer&)) {
-        v->pump.before_pump = [this, quit](long) {
-            if (stuck->entered > 0 && !escaped.exchange(true)) quit(*v);
-        };
+    void expect_quit_acts_at_once(void (*quit_with)(Viewer&)) {
+        quit = quit_with;
         display_pass(*v);  // ends at the quit, without a view
         EXPECT_TRUE(escaped.load());
         EXPECT_TRUE(v->img0.empty());
@@ -171,6 +178,7 @@ protected:
         EXPECT_THROW(display_pass(*v), ProgramEnded);
     }
     std::shared_ptr<Stuck> stuck = std::make_shared<Stuck>();
+    void (*quit)(Viewer&) = nullptr;  // called at the first pump of the stuck wait
     double started_at = 0;
     double opened_at = 0;
 };
