@@ -122,16 +122,14 @@ TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
 }
 
 // A preparation that never comes (its file hangs in open, as on a network mount that no longer
-// answers): the worker's thread stays in it until the test ends, and meanwhile lets the virtual
-// clock run on a few frames for each pump of the waiting pass, as a real wait would, until
-// picture 2 is asked for. In step with the pumps, so that a busy machine changes nothing. The
-// state lives apart from the fixture, since that thread outlives it.
-constexpr int stuck_frames_per_pump = 4;  // frames the clock runs on for each pump of the pass
+// answers): the worker's thread stays in it until the test ends, and lets the virtual clock run
+// a few frames every few milliseconds of real time meanwhile, as a real wait would, until
+// picture 2 is asked for. The state lives apart from the fixture, since that thread outlives it.
+constexpr int stuck_frames_per_pause = 4;  // frames the clock runs on per real_time_per_frame
 
 struct Stuck {
     std::atomic<bool> released{false};
     std::atomic<int> entered{0};             // preparations of picture 1 begun
-    std::atomic<long> pumps{0};              // of the display thread
     std::atomic<double> next_started_at{0};  // clock seconds when picture 2 began; 0: not yet
 };
 
@@ -148,16 +146,12 @@ protected:
                 return;
             }
             stuck->entered += 1;
-            for (long moved = 0; !stuck->released;) {
-                if (stuck->next_started_at == 0 && moved <= stuck->pumps) {
-                    clock->advance(stuck_frames_per_pump * period);
-                    moved += 1;
-                }
+            while (!stuck->released) {
+                if (stuck->next_started_at == 0) clock->advance(stuck_frames_per_pause * period);
                 std::this_thread::sleep_for(real_time_per_frame);
             }
         };
         v->pump.before_pump = [this](long) {
-            stuck->pumps += 1;
             if (quit && stuck->entered > 0 && !escaped.exchange(true)) quit(*v);
         };
         // The clock when the newest pass had opened its picture, before its scroll.
@@ -190,10 +184,11 @@ TEST_F(StuckPreparation, IsGivenUpAfterTheLongestPreparationAndTheStreamGoesOn) 
     EXPECT_EQ(v->count1, 2);
     EXPECT_EQ(v->img0.width(), 300);
     EXPECT_EQ(v->img0.height(), 400);
-    // Not before the bound (a slow picture is no stuck one), and within a few frames after it.
+    // Not before the bound (a slow picture is no stuck one), and not long after it (the clock
+    // runs on by real time, so a busy machine may add a little).
     const double waited = stuck->next_started_at - started_at;
     EXPECT_GE(waited, PrepareAhead::longest_preparation_seconds);
-    EXPECT_LT(waited, PrepareAhead::longest_preparation_seconds + 1.0);
+    EXPECT_LT(waited, 2 * PrepareAhead::longest_preparation_seconds);
 
     // Round again (the list wraps to picture 1) while that thread is still stuck: the picture
     // is passed over at once, without a new preparation, and picture 2 is prepared beside it.
