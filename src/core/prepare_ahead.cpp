@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/sizing.h"
 
@@ -61,22 +62,28 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
 }
 
-PrepareAhead::PrepareAhead(platform::Clock& clock)
-    : clock_(clock),
-      worker_([this] { run(Role::worker); }),
-      helper_([this] { run(Role::helper); }),
-      second_([this] { run(Role::second); }) {}
+PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock) {
+    std::lock_guard lock(mutex_);
+    for (Role role : {Role::worker, Role::helper, Role::second}) start(role);
+}
 
 PrepareAhead::~PrepareAhead() {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         stopping_ = true;
         pending_.clear();
+        changed_.notify_all();
+        // By the real clock: a virtual one stands still while the worker goes away.
+        changed_.wait_for(lock, std::chrono::duration<double>(longest_preparation_seconds),
+                          [&] { return running_.empty(); });
     }
-    changed_.notify_all();
-    worker_.join();
-    helper_.join();
-    second_.join();
+    {
+        std::lock_guard left(lifeline_->mutex);
+        std::lock_guard lock(mutex_);
+        for (const Running& r : running_) leave_behind(r.role);
+    }
+    for (Thread& t : threads_)
+        if (t.thread.joinable()) t.thread.join();
 }
 
 namespace {
@@ -86,6 +93,47 @@ bool contains(const std::vector<PrepareRequest>& list, const PrepareRequest& r) 
 }
 
 }  // namespace
+
+void PrepareAhead::start(Role role) {
+    auto ticket = std::make_shared<Ticket>();
+    threads_[static_cast<int>(role)] = {
+        std::thread([this, role, ticket, lifeline = lifeline_] { run(role, ticket, lifeline); }),
+        ticket};
+}
+
+void PrepareAhead::leave_behind(Role role) {
+    Thread& left = threads_[static_cast<int>(role)];
+    left.ticket->left_behind = true;
+    left.thread.detach();
+}
+
+bool PrepareAhead::running(const PrepareRequest& r) const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [&](const Running& running) { return running.request == r; });
+}
+
+bool PrepareAhead::stuck(const QString& path) const {
+    return std::find(lifeline_->stuck_paths.begin(), lifeline_->stuck_paths.end(), path) !=
+           lifeline_->stuck_paths.end();
+}
+
+void PrepareAhead::give_up(const PrepareRequest& r) {
+    {
+        std::lock_guard left(lifeline_->mutex);
+        std::lock_guard lock(mutex_);
+        std::erase(pending_, r);
+        if (urgent_ == r) urgent_.reset();
+        const auto it = std::find_if(running_.begin(), running_.end(),
+                                     [&](const Running& running) { return running.request == r; });
+        if (it == running_.end()) return;
+        const Role role = it->role;
+        running_.erase(it);
+        lifeline_->stuck_paths.push_back(r.path);
+        leave_behind(role);
+        start(role);
+    }
+    changed_.notify_all();
+}
 
 void PrepareAhead::request(const PrepareRequest& r) { request(std::vector<PrepareRequest>{r}); }
 
@@ -106,6 +154,7 @@ void PrepareAhead::request_at_start(const std::vector<PrepareRequest>& in_order)
 void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_start,
                        bool side_by_side) {
     {
+        std::lock_guard left(lifeline_->mutex);
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
         asked_.assign(in_order.begin(), in_order.begin() + static_cast<std::ptrdiff_t>(std::min(
@@ -115,7 +164,8 @@ void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_star
         side_by_side_ = side_by_side;
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
-            if (contains(running_, r) || contains(finished_, r) || contains(pending_, r)) continue;
+            if (running(r) || contains(finished_, r) || contains(pending_, r)) continue;
+            if (stuck(r.path)) continue;
             pending_.push_back(r);
         }
         if (pending_.empty()) return;
@@ -126,12 +176,13 @@ void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_star
 
 void PrepareAhead::prepare_now(const PrepareRequest& r) {
     {
+        std::lock_guard left(lifeline_->mutex);
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
         if (!contains(asked_, r)) asked_.insert(asked_.begin(), r);
         const bool prepared =
             std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.request == r; });
-        if (prepared || contains(running_, r)) return;
+        if (prepared || running(r) || stuck(r.path)) return;
         std::erase(pending_, r);
         // A file that failed for this very request is tried again: the pass asks for it anew.
         std::erase(finished_, r);
@@ -144,7 +195,7 @@ void PrepareAhead::prepare_now(const PrepareRequest& r) {
 bool PrepareAhead::wait_until_done(const PrepareRequest& r, double deadline) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!contains(pending_, r) && !contains(running_, r)) return true;
+        if (!contains(pending_, r) && !running(r)) return true;
         if (clock_.now() > deadline) return false;
         clock_.wait_on(changed_, lock, deadline);
     }
@@ -245,7 +296,8 @@ bool PrepareAhead::waits_for_start_delay() const {
            clock_.now() < pending_since_ + start_delay_seconds;
 }
 
-void PrepareAhead::run(Role role) {
+void PrepareAhead::run(Role role, std::shared_ptr<Ticket> ticket,
+                       std::shared_ptr<Lifeline> lifeline) {
     lower_own_priority();
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -256,7 +308,7 @@ void PrepareAhead::run(Role role) {
         if (!can_start(role)) continue;  // taken by the other thread, or dropped meanwhile
         const PrepareRequest r = pending_.front();
         pending_.erase(pending_.begin());
-        running_.push_back(r);
+        running_.push_back({r, role});
         // The worker busy now lets the second start the next of the start's pictures.
         if (side_by_side_) changed_.notify_all();
         const bool ahead = !waited_for(r);
@@ -278,10 +330,20 @@ void PrepareAhead::run(Role role) {
         // Decoding leaves freed memory in the heap; hand it back while nothing waits for us.
         malloc_trim(0);
 
+        // Left behind, this thread belongs to the worker no more, which may be gone: it touches
+        // only what it shares with it.
+        std::unique_lock left(lifeline->mutex);
+        if (ticket->left_behind) {
+            const auto path =
+                std::find(lifeline->stuck_paths.begin(), lifeline->stuck_paths.end(), r.path);
+            if (path != lifeline->stuck_paths.end()) lifeline->stuck_paths.erase(path);
+            return;
+        }
         lock.lock();
+        left.unlock();
         if (result) done_.push_back(std::move(*result));
         finished_.push_back(r);
-        running_.erase(std::find(running_.begin(), running_.end(), r));
+        std::erase_if(running_, [&](const Running& running) { return running.request == r; });
         if (urgent_ == r) urgent_.reset();
         changed_.notify_all();
     }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -49,11 +50,18 @@ std::optional<imaging::Picture> prepare_picture(const PrepareRequest& request);
 // Under a virtual clock the worker starts only once the clock has been moved past that (the
 // frame waits move it); a test that waits for the worker moves the clock first. `clock` must
 // outlive the worker; the destructor ends and joins the worker threads, dropping what was not
-// started and waiting for the preparations under way.
+// started and waiting for the preparations under way, but for no preparation longer than
+// longest_preparation_seconds: a thread still in one then is left behind, as give_up() leaves it.
 class PrepareAhead {
 public:
     // How long a request waits before the worker starts on it, seconds on the clock.
     static constexpr double start_delay_seconds = 0.1;
+    // A preparation that takes longer than this is taken to be stuck in a file that doesn't
+    // answer (a network mount that hangs), never to come. The slowest pictures the limits allow,
+    // 100 megapixels (imaging::max_picture_pixels) of noise as JPEG XL or HEIF, take 10 to 12 s to
+    // prepare on a 15-core machine busy on every core (a 16-bit PNG 4 s, a JPEG under 1 s);
+    // more than twice that leaves room for a slower machine and disk.
+    static constexpr double longest_preparation_seconds = 30.0;
 
     explicit PrepareAhead(platform::Clock& clock);
     ~PrepareAhead();
@@ -83,6 +91,11 @@ public:
     // Waits on `clock` (see Clock::wait_on) while `request` is pending or being prepared, until
     // the clock has passed `deadline`; true when it is neither any more.
     bool wait_until_done(const PrepareRequest& request, double deadline);
+    // The pass waits no longer for `request`: it is pending no more, and a thread stuck in its
+    // preparation is left behind, with a new one in its place, so that the next requests don't
+    // wait behind it. Until that thread comes back, nothing more is prepared from that file:
+    // prepare_now and request() of it start nothing, so a pass passes over it at once.
+    void give_up(const PrepareRequest& request);
     // The picture prepared for exactly `request`, when its file is still the version it was
     // prepared from; never waits. What it gives is handed over: a second take finds nothing.
     // A preparation for other inputs of that path is dropped. `stale`, when given, tells
@@ -112,11 +125,34 @@ private:
     // The worker prepares whatever is pending; the helper only what a pass waits for; the
     // second only the start's pictures, beside the worker.
     enum class Role { worker, helper, second };
+    static constexpr int roles = 3;
+    struct Running {
+        PrepareRequest request;
+        Role role;
+    };
+    // What a thread left behind still reaches once it comes back, after the worker has gone.
+    struct Lifeline {
+        std::mutex mutex;                  // taken before mutex_ where both are
+        std::vector<QString> stuck_paths;  // of the preparations left behind, one each
+    };
+    struct Ticket {
+        bool left_behind = false;  // under Lifeline::mutex
+    };
+    struct Thread {
+        std::thread thread;
+        std::shared_ptr<Ticket> ticket;
+    };
     bool waited_for(const PrepareRequest& r) const;  // what a pass waits for
+    bool running(const PrepareRequest& r) const;
+    bool stuck(const QString& path) const;  // with lifeline_->mutex held
     bool can_start(Role role) const;
     bool waits_for_start_delay() const;
     void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);
-    void run(Role role);
+    void start(Role role);
+    // With both mutexes held: the thread of `role` no longer belongs to the worker, which
+    // neither waits for it nor hears from it again.
+    void leave_behind(Role role);
+    void run(Role role, std::shared_ptr<Ticket> ticket, std::shared_ptr<Lifeline> lifeline);
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
 
@@ -128,14 +164,13 @@ private:
     double pending_since_ = 0;             // clock seconds
     bool at_start_ = false;                // what is pending was asked for by request_at_start
     bool side_by_side_ = false;            // and may be prepared side by side
-    std::vector<PrepareRequest> running_;
+    std::vector<Running> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;
     int taken_ = 0;
-    std::thread worker_;
-    std::thread helper_;
-    std::thread second_;
+    std::shared_ptr<Lifeline> lifeline_ = std::make_shared<Lifeline>();
+    Thread threads_[roles];  // by Role
 };

@@ -2,7 +2,8 @@
 // Opening a picture for the display pass without ever decoding on the display thread: the
 // worker prepares it (or has prepared it ahead) and the pass waits for it in steps of one frame,
 // pumping events after each, so that keys, Escape and the close request act within a frame
-// however long the file takes.
+// however long the file takes. It waits no longer than PrepareAhead::longest_preparation_seconds:
+// a picture that has not come then is passed over as a file that doesn't open.
 #include <optional>
 
 #include "core/prepare_ahead.h"
@@ -11,7 +12,7 @@
 struct Viewer;
 
 struct PassOpening {
-    std::optional<imaging::Picture> picture;  // nothing: the file doesn't open
+    std::optional<imaging::Picture> picture;  // nothing: the file doesn't open, or never came
     // A handler ended the pass while it waited (it raised outofimagescroll): nothing was opened
     // and the pass ends, its flags left for the next pass as after a scroll.
     bool interrupted = false;

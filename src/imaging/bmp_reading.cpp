@@ -1,9 +1,7 @@
 #include "imaging/bmp_reading.h"
 
 #include "imaging/failure.h"
-#include "platform/file_names.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <cstdlib>
@@ -31,7 +29,7 @@ constexpr quint32 alpha_bit_fields = 6;
 // Qt's reader fills a short file's missing rows and reports success; for the uncompressed
 // layouts the file's length shows whether every row is there. Compressed and old-style
 // files are left to Qt.
-bool rows_missing(QFile& file) {
+bool rows_missing(QIODevice& file) {
     const QByteArray head = file.read(headers_bytes);
     if (head.size() < headers_bytes ||
         qFromLittleEndian<quint32>(head.constData() + info_size_at) < info_header_bytes) {
@@ -63,7 +61,7 @@ constexpr int delta = 2;
 // Qt's reader draws what it can of a broken run-length stream (runs past the row's end, moves
 // past the picture, a stream that stops without its end) and reports success; a sound stream
 // keeps every pixel inside the picture and ends with its end code.
-bool runs_damaged(QFile& file) {
+bool runs_damaged(QIODevice& file) {
     file.seek(0);
     const QByteArray head = file.read(headers_bytes);
     if (head.size() < headers_bytes) return false;
@@ -112,16 +110,12 @@ bool runs_damaged(QFile& file) {
 
 }  // namespace
 
-bool is_bmp(QIODevice& device) { return device.peek(bmp_magic.size()) == bmp_magic; }
+bool is_bmp(const PictureFile& file) { return file.starts_with(bmp_magic); }
 
-std::optional<Picture> open_bmp(const QString& path, QString* why) {
+std::optional<Picture> open_bmp(const PictureFile& file, QString* why) {
     init_image_library();  // raises Qt's allocation limit to the pixel limit
-    QFile pixels;
-    if (!platform::open_file_for_reading(pixels, path)) {
-        fail(why, QStringLiteral("can't read the file"));
-        return std::nullopt;
-    }
-    QImageReader reader(&pixels, "bmp");
+    const std::unique_ptr<QIODevice> pixels = file.device();
+    QImageReader reader(pixels.get(), "bmp");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!size.isValid()) {
@@ -132,12 +126,13 @@ std::optional<Picture> open_bmp(const QString& path, QString* why) {
         fail(why, too_large(size.width(), size.height()));
         return std::nullopt;
     }
-    QFile file;
-    if (!platform::open_file_for_reading(file, path) || rows_missing(file)) {
+    // The checks read on a device of their own, so that the reader's position stays its own.
+    const std::unique_ptr<QIODevice> checked = file.device();
+    if (rows_missing(*checked)) {
         fail(why, QStringLiteral("damaged BMP: the file is shorter than its pixels"));
         return std::nullopt;
     }
-    if (runs_damaged(file)) {
+    if (runs_damaged(*checked)) {
         fail(why, QStringLiteral("damaged BMP: its runs leave the picture or stop short"));
         return std::nullopt;
     }

@@ -2,14 +2,13 @@
 // Inside the image layer only: BMP files, which Qt reads (libvips would need its catch-all
 // toolkit loader, which stays blocked).
 #include "imaging/picture.h"
-
-#include <QIODevice>
+#include "imaging/picture_file.h"
 
 namespace imaging {
 
-// Whether the device, at its start, holds a BMP file (known by content, not by name).
-bool is_bmp(QIODevice& device);
+// Whether the file holds a BMP file (known by content, not by name).
+bool is_bmp(const PictureFile& file);
 
-std::optional<Picture> open_bmp(const QString& path, QString* why);
+std::optional<Picture> open_bmp(const PictureFile& file, QString* why);
 
 }  // namespace imaging

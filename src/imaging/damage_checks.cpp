@@ -17,9 +17,8 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File open_file(const QByteArray& file_name) {
-    return File(std::fopen(file_name.constData(), "rbe"));
-}
+// The check reads beside the decode, through a stream of its own on the file that was opened.
+File open_file(const PictureFile& file) { return File(file.stream()); }
 
 // --- PNG: libpng reads the whole stream to its end chunk, one row at a time -------------------
 
@@ -63,8 +62,8 @@ int max_index(const std::vector<png_byte>& row, png_uint_32 width, int depth) {
     return largest;
 }
 
-QString png_damage(const QByteArray& file_name) {
-    const File file = open_file(file_name);
+QString png_damage(const PictureFile& picture_file) {
+    const File file = open_file(picture_file);
     if (!file) return QStringLiteral("can't read the file");
     const auto check = std::make_unique<PngCheck>();
     check->png =
@@ -150,8 +149,8 @@ bool is_frame_marker(int code) {
            code != marker_jpg && code != marker_dac;
 }
 
-QString jpeg_damage(const QByteArray& file_name) {
-    const File file = open_file(file_name);
+QString jpeg_damage(const PictureFile& picture_file) {
+    const File file = open_file(picture_file);
     if (!file) return QStringLiteral("can't read the file");
     JpegMarkers markers(file.get());
     if (markers.byte() != 0xff || markers.byte() != marker_soi)
@@ -207,13 +206,12 @@ QString jpeg_damage(const QByteArray& file_name) {
 }  // namespace
 
 bool damage_check_reads_file(const std::string& loader, bool progressive) {
-    return loader == "pngload" || (loader == "jpegload" && progressive);
+    return loader == "pngload_source" || (loader == "jpegload_source" && progressive);
 }
 
-QString damage_after_decode(const std::string& loader, const QByteArray& file_name,
-                            bool progressive) {
+QString damage_after_decode(const std::string& loader, const PictureFile& file, bool progressive) {
     if (!damage_check_reads_file(loader, progressive)) return {};
-    return loader == "pngload" ? png_damage(file_name) : jpeg_damage(file_name);
+    return loader == "pngload_source" ? png_damage(file) : jpeg_damage(file);
 }
 
 }  // namespace imaging

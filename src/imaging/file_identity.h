@@ -2,6 +2,8 @@
 // What tells one version of a file from another. A picture that is read from its file again
 // later (the full pixels of a picture opened for a few sizes, a picture prepared ahead) is the
 // same picture only while its file keeps this identity.
+#include <sys/stat.h>
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -18,5 +20,7 @@ struct FileIdentity {
 
 // Nothing when the file can't be looked at (gone, no permission).
 std::optional<FileIdentity> file_identity(const QString& path);
+// The identity of what stat() or fstat() said of a file.
+FileIdentity file_identity_of(const struct stat& info);
 
 }  // namespace imaging

@@ -1,10 +1,13 @@
 // The codes are those of the ITU-T H.273 tables, which HEIF's colour description uses.
 #include "imaging/heif_colour_description.h"
 
+#include "imaging/picture_file.h"
+
 #include <lcms2.h>
 #include <libheif/heif.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -102,12 +105,55 @@ QByteArray profile_for(int primaries_code, int transfer_code) {
     return bytes;
 }
 
+// libheif reads the container through these, from the one descriptor of the open.
+struct ReadPlace {
+    const PictureFile* file;
+    std::int64_t position;
+    std::int64_t size;
+};
+
+std::int64_t position_of(void* place) { return static_cast<ReadPlace*>(place)->position; }
+
+int read_from(void* data, size_t size, void* place) {
+    auto* at = static_cast<ReadPlace*>(place);
+    auto* bytes = static_cast<char*>(data);
+    auto left = static_cast<std::int64_t>(size);
+    while (left > 0) {
+        const std::int64_t got = at->file->read_at(at->position, bytes, left);
+        if (got <= 0) return -1;
+        at->position += got;
+        bytes += got;
+        left -= got;
+    }
+    return 0;
+}
+
+int seek_to(std::int64_t position, void* place) {
+    auto* at = static_cast<ReadPlace*>(place);
+    if (position < 0 || position > at->size) return -1;
+    at->position = position;
+    return 0;
+}
+
+heif_reader_grow_status wait_for_size(std::int64_t size, void* place) {
+    return size > static_cast<ReadPlace*>(place)->size ? heif_reader_grow_status_size_beyond_eof
+                                                       : heif_reader_grow_status_size_reached;
+}
+
 }  // namespace
 
-QByteArray heif_colour_description_profile(const char* file_name) {
+QByteArray heif_colour_description_profile(const PictureFile& file) {
     const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                               heif_context_free);
-    if (!context || heif_context_read_from_file(context.get(), file_name, nullptr).code != 0)
+    heif_reader reader{};
+    reader.reader_api_version = 1;
+    reader.get_position = position_of;
+    reader.read = read_from;
+    reader.seek = seek_to;
+    reader.wait_for_file_size = wait_for_size;
+    ReadPlace place{&file, 0, file.identity().size};
+    if (!context ||
+        heif_context_read_from_reader(context.get(), &reader, &place, nullptr).code != 0)
         return {};
     heif_image_handle* raw_handle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &raw_handle).code != 0) return {};

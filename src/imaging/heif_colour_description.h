@@ -5,9 +5,12 @@
 
 namespace imaging {
 
+class PictureFile;
+
 // The profile for the primary picture's colour description; empty when the file has none,
 // when it describes sRGB (as HEIF files do when they describe nothing else), or when it can't
 // be stated as a profile (HDR transfers, unknown primaries).
-QByteArray heif_colour_description_profile(const char* file_name);
+// The file is read through `file`, never opened again by its name.
+QByteArray heif_colour_description_profile(const PictureFile& file);
 
 }  // namespace imaging

@@ -28,11 +28,13 @@ constexpr std::array allowed_loader_families{
     "VipsForeignLoadJxl",  // marked untrusted by libvips 8.14, wanted all the same
 };
 
-// What vips_foreign_find_load() names for a file (it also names blocked loaders).
-constexpr std::array allowed_file_loaders{
-    "VipsForeignLoadJpegFile",  "VipsForeignLoadPngFile",  "VipsForeignLoadSpngFile",
-    "VipsForeignLoadNsgifFile", "VipsForeignLoadWebpFile", "VipsForeignLoadTiffFile",
-    "VipsForeignLoadHeifFile",  "VipsForeignLoadJxlFile",
+// What vips_foreign_find_load_source() names for a file (it also names blocked loaders). Every
+// allowed loader reads sources in libvips 8.14, so a file is read through the one descriptor it
+// was opened with (picture_file.h).
+constexpr std::array allowed_source_loaders{
+    "VipsForeignLoadJpegSource",  "VipsForeignLoadPngSource",  "VipsForeignLoadSpngSource",
+    "VipsForeignLoadNsgifSource", "VipsForeignLoadWebpSource", "VipsForeignLoadTiffSource",
+    "VipsForeignLoadHeifSource",  "VipsForeignLoadJxlSource",
 };
 
 // BMP goes through QImageReader, which refuses images over its allocation limit (256 MB by
@@ -109,13 +111,13 @@ bool image_library_ready() {
     return ready;
 }
 
-std::string allowed_loader_for(const char* file_name) {
-    const char* found = vips_foreign_find_load(file_name);
+std::string allowed_loader_for(const vips::VSource& source) {
+    const char* found = vips_foreign_find_load_source(source.get_source());
     if (found == nullptr) {
         vips_error_clear();
         return {};
     }
-    for (const char* allowed : allowed_file_loaders) {
+    for (const char* allowed : allowed_source_loaders) {
         if (std::string_view(found) == allowed) {
             const char* nickname = vips_nickname_find(g_type_from_name(found));
             return nickname ? nickname : std::string{};

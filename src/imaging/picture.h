@@ -55,7 +55,8 @@ public:
     // A picture whose file has an EXIF orientation tag opens upright, as its camera meant it:
     // its width, height and pixels (and those of every open below) are the upright picture's.
     // The path is a file name text in the sense of platform/file_names.h, so a name that is no
-    // UTF-8 opens too.
+    // UTF-8 opens too. The file is opened once and without waiting, and only a regular file is
+    // read: a FIFO or a device in its place fails at once, as a file that can't be read.
     static std::optional<Picture> open(const QString& path, QString* why = nullptr);
     // The width and height the file's header gives, as stored (before any turn that its
     // orientation asks for), without decoding a pixel; nothing for a file that open() refuses

@@ -9,13 +9,12 @@
 #include "imaging/image_library.h"
 #include "imaging/orientation.h"
 #include "imaging/picture.h"
+#include "imaging/picture_file.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
 #include "imaging/screen_colours.h"
 #include "imaging/vips_pixels.h"
-#include "platform/file_names.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
@@ -32,14 +31,15 @@ constexpr int decode_workers = 1;
 constexpr double reduce_from_scale = 0.5;
 constexpr std::array jpeg_shrinks{8, 4, 2};
 
-// A load of the file; `reduce` names the loader's own option for decoding at a smaller scale.
-vips::VImage load(const std::string& loader, const QByteArray& file_name,
-                  const char* reduce = nullptr, double reduce_by = 0) {
+// A load of the file, from its start; `reduce` names the loader's own option for decoding at a
+// smaller scale.
+vips::VImage load(const std::string& loader, const PictureFile& file, const char* reduce = nullptr,
+                  double reduce_by = 0) {
     vips::VImage image;
     // Sequential access streams the one top-to-bottom pass that decoding needs; failing on
     // errors turns damaged and truncated files into a failed open instead of grey rows.
     vips::VOption* options = vips::VImage::option()
-                                 ->set("filename", file_name.constData())
+                                 ->set("source", file.source())
                                  ->set("out", &image)
                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
                                  ->set("fail_on", VIPS_FAIL_ON_ERROR);
@@ -48,6 +48,7 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
     else if (reduce)
         options->set(reduce, reduce_by);
     vips::VImage::call(loader.c_str(), options);
+    if (loader == "heifload_source") image = with_heif_colour_description(image, file);
     return image;
 }
 
@@ -55,14 +56,14 @@ vips::VImage load(const std::string& loader, const QByteArray& file_name,
 // that the decoder read past (damage_checks.h), is refused like a file that is no picture. The
 // check reads the file once more on its own, so it runs beside the decode: on two cores it adds
 // no time to an open (a 24-megapixel PNG takes it about half a second).
-std::future<QString> check_damage(const std::string& loader, const QByteArray& file_name,
+std::future<QString> check_damage(const std::string& loader, const PictureFile& file,
                                   const vips::VImage& header) {
     const bool progressive = header.get_typeof("interlaced") != 0;
     // A thread only for a check that reads the file; the others answer at once when asked.
     const std::launch how =
         damage_check_reads_file(loader, progressive) ? std::launch::async : std::launch::deferred;
-    return std::async(how, [loader, file_name, progressive] {
-        return damage_after_decode(loader, file_name, progressive);
+    return std::async(how, [loader, file, progressive] {
+        return damage_after_decode(loader, file, progressive);
     });
 }
 
@@ -89,19 +90,19 @@ bool covers(const vips::VImage& image, QSize needed) {
 // reduced scale, so a damaged file fails here as it does in a full decode. (The HEIF loader's
 // reduced form is the file's own thumbnail, a different picture that may be whole while the
 // main one is damaged: HEIF decodes in full.)
-std::optional<vips::VImage> reduced_load(const std::string& loader, const QByteArray& file_name,
+std::optional<vips::VImage> reduced_load(const std::string& loader, const PictureFile& file,
                                          const vips::VImage& header, QSize needed) {
     const double scale = std::max(needed.width() / static_cast<double>(header.width()),
                                   needed.height() / static_cast<double>(header.height()));
     if (scale > reduce_from_scale) return std::nullopt;
-    if (loader == "jpegload") {
+    if (loader == "jpegload_source") {
         for (int shrink : jpeg_shrinks) {
             if (shrink * scale > 1) continue;
-            vips::VImage image = load(loader, file_name, "shrink", shrink);
+            vips::VImage image = load(loader, file, "shrink", shrink);
             if (covers(image, needed)) return image;
         }
-    } else if (loader == "webpload") {
-        vips::VImage image = load(loader, file_name, "scale", std::min(1.0, scale * 1.01 + 1e-6));
+    } else if (loader == "webpload_source") {
+        vips::VImage image = load(loader, file, "scale", std::min(1.0, scale * 1.01 + 1e-6));
         if (covers(image, needed)) return image;
     }
     return std::nullopt;
@@ -166,40 +167,34 @@ std::optional<Picture> unless_changed(std::optional<Picture> made, const QString
     return made;
 }
 
-// The file's name as the system spells it and the allowed loader that opens it; an empty
-// loader, with the reason, when the library did not start or no allowed loader takes the file.
-std::string allowed_loader(const QString& path, QByteArray* file_name, QString* why) {
+// The allowed loader that opens the file; an empty loader, with the reason, when the library did
+// not start or no allowed loader takes the file.
+std::string allowed_loader(const PictureFile& file, QString* why) {
     if (!image_library_ready()) {
         fail(why, QStringLiteral("the image library did not start"));
         return {};
     }
-    *file_name = platform::encode_file_name(path);
-    std::string loader = allowed_loader_for(file_name->constData());
+    std::string loader = allowed_loader_for(file.source());
     if (loader.empty()) fail(why, QStringLiteral("not a picture in a supported format"));
     return loader;
 }
 
-std::optional<Picture> open_with_vips(const QString& path, QString* why,
+std::optional<Picture> open_with_vips(const QString& path, const PictureFile& file, QString* why,
                                       const ViewMaker* view = nullptr) {
-    QByteArray file_name;
-    const std::string loader = allowed_loader(path, &file_name, why);
+    const std::string loader = allowed_loader(file, why);
     if (loader.empty()) return std::nullopt;
     // The version of the file that the prepared sizes are made from; a later decode of the full
     // pixels must find the same.
-    const std::optional<FileIdentity> identity = file_identity(path);
-    if (!identity) {
-        fail(why, QStringLiteral("can't read the file"));
-        return std::nullopt;
-    }
+    const FileIdentity& identity = file.identity();
     try {
-        const vips::VImage image = load(loader, file_name);
+        const vips::VImage image = load(loader, file);
         // Only the header has been read so far.
         if (over_limit(image.width(), image.height())) {
             fail(why, too_large(image.width(), image.height()));
             return std::nullopt;
         }
         const int orientation = exif_orientation(image);
-        std::future<QString> damage = check_damage(loader, file_name, image);
+        std::future<QString> damage = check_damage(loader, file, image);
         if (!view) {
             Picture picture = decode(image, orientation);
             if (!undamaged(damage, why)) return std::nullopt;
@@ -210,12 +205,12 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
-            reduced_load(loader, file_name, image, upright_size(view->needed(stored), orientation));
+            reduced_load(loader, file, image, upright_size(view->needed(stored), orientation));
         const Picture pixels =
             pixels_for_view(reduced ? *reduced : image, view->covering(), orientation);
         if (!undamaged(damage, why)) return std::nullopt;
-        std::optional<Picture> made = view->make(stored, pixels, *identity, why);
-        return unless_changed(std::move(made), path, *identity, why);
+        std::optional<Picture> made = view->make(stored, pixels, identity, why);
+        return unless_changed(std::move(made), path, identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
         // Some loaders report damage as a warning and fail without a text.
@@ -228,41 +223,22 @@ std::optional<Picture> open_with_vips(const QString& path, QString* why,
     return std::nullopt;
 }
 
-// Opens `file` at `path` for the checks made before a byte of the picture is read; false, with
-// the reason, when it can't be read, is empty or is over the file size limit.
-bool open_within_limits(QFile& file, const QString& path, QString* why) {
-    if (!platform::open_file_for_reading(file, path))
-        return fail(why, QStringLiteral("can't read the file"));
-    if (file.size() == 0) return fail(why, QStringLiteral("empty file"));
-    // Before a byte is read: a file this large holds no picture within the pixel limit, and
-    // reading it would take the disk for many seconds.
-    if (file.size() > max_picture_file_bytes)
-        return fail(why, QStringLiteral("file of %1 bytes is over the limit of %2 bytes")
-                             .arg(file.size())
-                             .arg(max_picture_file_bytes));
-    return true;
-}
-
 std::optional<Picture> open_for(const QString& path, QString* why, const ViewMaker* view) {
-    QFile file;
-    if (!open_within_limits(file, path, why)) return std::nullopt;
-    const bool bmp = is_bmp(file);
-    file.close();
-    if (bmp) {
-        std::optional<Picture> picture = open_bmp(path, why);
+    // Opened once: every read below, the loader's probe and the damage check among them, reads
+    // this descriptor.
+    const std::optional<PictureFile> file = PictureFile::open(path, why);
+    if (!file) return std::nullopt;
+    if (is_bmp(*file)) {
+        std::optional<Picture> picture = open_bmp(*file, why);
         if (!picture || !view) return picture;
         const QSize stored(picture->width(), picture->height());
         view->needed(stored);
         if (view->make_from_bmp) return view->make_from_bmp(*picture, why);
         // The pictures made keep no full pixels: they read them again from this version.
-        const std::optional<FileIdentity> identity = file_identity(path);
-        if (!identity) {
-            fail(why, QStringLiteral("can't read the file"));
-            return std::nullopt;
-        }
-        return unless_changed(view->make(stored, *picture, *identity, why), path, *identity, why);
+        const FileIdentity& identity = file->identity();
+        return unless_changed(view->make(stored, *picture, identity, why), path, identity, why);
     }
-    return open_with_vips(path, why, view);
+    return open_with_vips(path, *file, why, view);
 }
 
 QSize largest(const std::vector<QSize>& sizes) {
@@ -274,19 +250,18 @@ QSize largest(const std::vector<QSize>& sizes) {
 }  // namespace
 
 std::optional<QSize> Picture::stored_size(const QString& path) {
-    QFile file;
-    if (!open_within_limits(file, path, nullptr)) return std::nullopt;
+    const std::optional<PictureFile> file = PictureFile::open(path, nullptr);
+    if (!file) return std::nullopt;
     std::optional<QSize> size;
-    if (is_bmp(file)) {
-        file.seek(0);
-        const QSize header = QImageReader(&file, "bmp").size();
+    if (is_bmp(*file)) {
+        const std::unique_ptr<QIODevice> device = file->device();
+        const QSize header = QImageReader(device.get(), "bmp").size();
         if (header.isValid()) size = header;
     } else {
-        QByteArray file_name;
-        const std::string loader = allowed_loader(path, &file_name, nullptr);
+        const std::string loader = allowed_loader(*file, nullptr);
         if (loader.empty()) return std::nullopt;
         try {
-            const vips::VImage header = load(loader, file_name);
+            const vips::VImage header = load(loader, *file);
             size = QSize(header.width(), header.height());
         } catch (const vips::VError&) {
             take_library_error();

@@ -89,16 +89,15 @@ vips::VImage without_profile(vips::VImage image) {
     return image;
 }
 
-// A HEIF file states its colours by a profile or by a colour description (primaries and
-// transfer), which the library passes over: the description is turned into a profile here.
-vips::VImage with_heif_colour_description(vips::VImage image) {
-    const char* file_name = vips_image_get_filename(image.get_image());
-    if (image.get_typeof(icc_field) != 0 || image.get_typeof(VIPS_META_LOADER) == 0 || !file_name)
-        return image;
-    if (std::string(image.get_string(VIPS_META_LOADER)) != "heifload") return image;
-    const QByteArray profile = heif_colour_description_profile(file_name);
+}  // namespace
+
+vips::VImage with_heif_colour_description(vips::VImage image, const PictureFile& file) {
+    if (image.get_typeof(icc_field) != 0) return image;
+    const QByteArray profile = heif_colour_description_profile(file);
     return profile.isEmpty() ? image : with_profile(image, profile);
 }
+
+namespace {
 
 vips::VImage interpreted(vips::VImage image) {
     const bool wide = image.format() == VIPS_FORMAT_USHORT;
@@ -197,7 +196,6 @@ vips::VImage in_own_colours(vips::VImage image) {
             take_library_error();
         }
     }
-    image = with_heif_colour_description(image);
     if (image.has_alpha()) {
         // flatten picks the alpha scale (255 or 65535) from the interpretation.
         image = image.flatten();

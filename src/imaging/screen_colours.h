@@ -9,6 +9,13 @@
 
 namespace imaging {
 
+class PictureFile;
+
+// A HEIF file states its colours by a profile or by a colour description (primaries and
+// transfer), which the library's loader passes over: `image`, loaded from `file`, with the
+// description turned into a profile where it has no profile of its own.
+vips::VImage with_heif_colour_description(vips::VImage image, const PictureFile& file);
+
 // The loader's image as 8-bit bands (1 grey, 3 RGB or 4 CMYK; 16-bit where a profile converts
 // them) in the file's own colour space,
 // with its ICC profile kept (for a HEIF file without one, a profile made from its colour

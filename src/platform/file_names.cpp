@@ -108,17 +108,17 @@ QString shown_file_name(QStringView name) {
     return shown;
 }
 
-bool open_file_for_reading(QFile& file, const QString& path) {
-    const QByteArray bytes = encode_file_name(path);
-    struct stat info {};
-    if (::stat(bytes.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+int open_regular_file(const QString& path, struct stat* info) {
+    const int fd = ::open(encode_file_name(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Reads of a regular file never wait on O_NONBLOCK, but the readers need not know that.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    return true;
+    return fd;
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 // that is valid UTF-8 decodes and encodes as Qt would.
 //
 // Every path that may hold a listed file name goes to the file system through encode_file_name
-// (or open_file_for_reading), never through QFile::encodeName or a QFile made from the path.
+// (or open_regular_file), never through QFile::encodeName or a QFile made from the path.
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -26,8 +28,11 @@ QByteArray encode_file_name(QStringView name);
 // shows nothing. Only for showing: the result may name another file or none.
 QString shown_file_name(QStringView name);
 
-// Opens the regular file that `path` names for reading, into `file` (which then closes it).
-// false when the path names no regular file or it can't be opened.
-bool open_file_for_reading(QFile& file, const QString& path);
+// Opens the regular file that `path` names for reading and gives its descriptor (which the
+// caller closes), with what fstat() says of it in `info`; -1 when the path names no regular file
+// or it can't be opened. The name is looked up once, and the open never waits: a FIFO or a
+// device put in the file's place (which would wait for a writer or a carrier for ever) is
+// opened without waiting, found out on the descriptor and closed again.
+int open_regular_file(const QString& path, struct stat* info);
 
 }  // namespace platform

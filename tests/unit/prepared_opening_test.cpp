@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "core/display_loop.h"
@@ -118,6 +119,104 @@ TEST_F(PreparedOpening, APreparationForOtherInputsIsNotWaitedFor) {
     EXPECT_FALSE(opening.interrupted);
     EXPECT_EQ(opening.picture->width(), 400);
     released = true;
+}
+
+// A preparation that never comes (its file hangs in open, as on a network mount that no longer
+// answers): the worker's thread stays in it until the test ends, and lets the virtual clock run
+// a few frames every few milliseconds of real time meanwhile, as a real wait would, until
+// picture 2 is asked for. The state lives apart from the fixture, since that thread outlives it.
+constexpr int stuck_frames_per_pause = 4;  // frames the clock runs on per real_time_per_frame
+
+struct Stuck {
+    std::atomic<bool> released{false};
+    std::atomic<int> entered{0};             // preparations of picture 1 begun
+    std::atomic<double> next_started_at{0};  // clock seconds when picture 2 began; 0: not yet
+};
+
+class StuckPreparation : public PreparedOpening {
+protected:
+    void SetUp() override {
+        PreparedOpening::SetUp();
+        const double period = v->sleep_time;
+        const QString never_comes = path("pics/1.png");
+        v->prepare_ahead.before_preparing = [stuck = stuck, period, never_comes,
+                                             clock = &clock](const PrepareRequest& r) {
+            if (r.path != never_comes) {
+                if (stuck->next_started_at == 0) stuck->next_started_at = clock->now();
+                return;
+            }
+            stuck->entered += 1;
+            while (!stuck->released) {
+                if (stuck->next_started_at == 0) clock->advance(stuck_frames_per_pause * period);
+                std::this_thread::sleep_for(real_time_per_frame);
+            }
+        };
+        v->pump.before_pump = [this](long) {
+            if (quit && stuck->entered > 0 && !escaped.exchange(true)) quit(*v);
+        };
+        // The clock when the newest pass had opened its picture, before its scroll.
+        v->probes.on_view_opened = [this] { opened_at = clock.now(); };
+        started_at = clock.now();
+    }
+    void TearDown() override {
+        stuck->released = true;
+        PreparedOpening::TearDown();
+    }
+    void expect_quit_acts_at_once(void (*quit_with)(Viewer&)) {
+        quit = quit_with;
+        display_pass(*v);  // ends at the quit, without a view
+        EXPECT_TRUE(escaped.load());
+        EXPECT_TRUE(v->img0.empty());
+        EXPECT_LT(clock.now() - started_at, 1.0);
+        EXPECT_EQ(v->getoutofprogram, 1);
+        EXPECT_THROW(display_pass(*v), ProgramEnded);
+    }
+    std::shared_ptr<Stuck> stuck = std::make_shared<Stuck>();
+    void (*quit)(Viewer&) = nullptr;  // called at the first pump of the stuck wait
+    double started_at = 0;
+    double opened_at = 0;
+};
+
+TEST_F(StuckPreparation, IsGivenUpAfterTheLongestPreparationAndTheStreamGoesOn) {
+    display_pass(*v);
+    ASSERT_EQ(stuck->entered.load(), 1);
+    // Passed over like a file that doesn't open: the next picture is shown.
+    EXPECT_EQ(v->count1, 2);
+    EXPECT_EQ(v->img0.width(), 300);
+    EXPECT_EQ(v->img0.height(), 400);
+    // Not before the bound (a slow picture is no stuck one), and not long after it (the clock
+    // runs on by real time, so a busy machine may add a little).
+    const double waited = stuck->next_started_at - started_at;
+    EXPECT_GE(waited, PrepareAhead::longest_preparation_seconds);
+    EXPECT_LT(waited, 2 * PrepareAhead::longest_preparation_seconds);
+
+    // Round again (the list wraps to picture 1) while that thread is still stuck: the picture
+    // is passed over at once, without a new preparation, and picture 2 is prepared beside it.
+    const double round_again = clock.now();
+    display_pass(*v);
+    EXPECT_EQ(v->count1, 2);
+    EXPECT_EQ(v->img0.width(), 300);
+    EXPECT_EQ(stuck->entered.load(), 1);
+    EXPECT_LT(opened_at - round_again, 1.0);
+
+    // Once the thread comes back, the file is prepared as any other.
+    stuck->released = true;
+    const PrepareRequest again{path("pics/1.png"), v->canvas_width, v->canvas_height, v->mode};
+    std::optional<imaging::Picture> prepared;
+    while (!prepared) {
+        std::this_thread::sleep_for(real_time_per_frame);
+        v->prepare_ahead.prepare_now(again);
+        v->prepare_ahead.wait_until_done(again, clock.now() + v->sleep_time);
+        prepared = v->prepare_ahead.take(again);
+    }
+    EXPECT_EQ(prepared->width(), 400);
+}
+
+// Escape and the close request (here a signal's) act at the first frame of the wait.
+TEST_F(StuckPreparation, EscapeDuringTheWaitActsAtOnce) { expect_quit_acts_at_once(getout2); }
+
+TEST_F(StuckPreparation, CloseRequestDuringTheWaitActsAtOnce) {
+    expect_quit_acts_at_once(quitprogram);
 }
 
 }  // namespace
