@@ -12,8 +12,9 @@
 #include "imaging/rgb_conversion.h"
 #include "imaging/vips_pixels.h"
 
-#include <QDir>
-#include <QTemporaryFile>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,9 +31,41 @@ constexpr const char* generic_cmyk_profile = "cmyk";
 
 // The screen's profile as a file, since the library takes its output profile only by name; none
 // while the screen is taken as sRGB. Set once at the start, before any picture is opened.
+// A file in memory only: no kill of the viewer can leave it behind. The library reads an output
+// profile by name, which /proc/self/fd/N gives it.
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes)
+        : fd_(::memfd_create("screen-profile", MFD_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const char* at = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd_, at, static_cast<size_t>(left));
+            if (written <= 0) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            at += written;
+            left -= written;
+        }
+    }
+    ~MemoryFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    bool valid() const { return fd_ >= 0; }
+    std::string name() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
 struct ScreenProfile {
     std::mutex lock;
-    std::unique_ptr<QTemporaryFile> file;
+    std::unique_ptr<MemoryFile> file;
     std::string name = srgb_profile;
 };
 
@@ -246,10 +279,9 @@ bool use_display_profile(const QByteArray& icc_profile) {
     profile.name = srgb_profile;
     profile.file.reset();
     if (icc_profile.isEmpty() || !image_library_ready()) return false;
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/screen-XXXXXX.icc");
-    if (!file->open() || file->write(icc_profile) != icc_profile.size() || !file->flush())
-        return false;
-    const std::string name = QFile::encodeName(file->fileName()).toStdString();
+    auto file = std::make_unique<MemoryFile>(icc_profile);
+    if (!file->valid()) return false;
+    const std::string name = file->name();
     try {
         // One pixel through the profile: one the library can't use as output stays unused.
         const vips::VImage probe =
