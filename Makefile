@@ -8,7 +8,8 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test install build deps test-deps unit e2e bench test-asan fuzz clean
+.PHONY: run test install build deps test-deps unit e2e check-format check-tidy bench test-asan fuzz \
+        clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -31,6 +32,14 @@ unit:
 
 e2e:
 	tests/e2e/run $(BUILD)
+
+# The layout of every C and C++ file against .clang-format (a dry run: nothing is changed).
+check-format:
+	tools/check-format
+
+# clang-tidy's checks and names of .clang-tidy over our translation units; needs a built $(BUILD).
+check-tidy:
+	tools/check-tidy $(BUILD) $(JOBS)
 
 deps:
 	tools/install-deps

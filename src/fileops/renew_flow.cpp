@@ -83,7 +83,7 @@ void show_renewed(Viewer& v, const imaging::Picture& written) {
     place_box(
         v,
         make_box_button(v, text(TextId::renew_result, v.eng1jp0), QString::fromUtf8(result_colour)),
-        v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center,
+        v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::center,
         QString::fromUtf8(renewed_tag));
     show_preview(v, written);
     wait_for_click(v, box_wait_seconds,

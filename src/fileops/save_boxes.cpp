@@ -31,7 +31,7 @@ double centre_x(const Viewer& v) { return v.canvas_width / 2.0; }
 double centre_y(const Viewer& v) { return v.canvas_height / 2.0; }
 
 void place_at_centre(Viewer& v, QWidget* box, double below, const char* tag) {
-    place_box(v, box, centre_x(v), centre_y(v) + below, platform::Anchor::Center,
+    place_box(v, box, centre_x(v), centre_y(v) + below, platform::Anchor::center,
               QString::fromUtf8(tag));
 }
 

@@ -70,7 +70,7 @@ void show_help(Viewer& v, PanelWidget widget) {
     const HelpEntry* entry = help_entry(widget);
     if (!entry || !v.canvas) return;
     QWidget* box = make_box(help_text(*entry, v, v.eng1jp0), help_size(*entry, v.eng1jp0));
-    v.canvas->create_window(entry->place.x(), entry->place.y(), box, platform::Anchor::NorthWest,
+    v.canvas->create_window(entry->place.x(), entry->place.y(), box, platform::Anchor::north_west,
                             {QString::fromLatin1(help_tag)});
 }
 

@@ -84,6 +84,6 @@ void dispbuttons(Viewer& v) {
     // Every widget is built, in the order of the table, before the container is shown.
     for (const PanelRow& row : panel_rows()) build_panel_widget(v, row.id);
     if (!container_on_canvas(v))
-        v.canvas->create_window(panel_x, panel_y, v.frame, platform::Anchor::NorthWest,
+        v.canvas->create_window(panel_x, panel_y, v.frame, platform::Anchor::north_west,
                                 {QString::fromLatin1(panel_tag)});
 }

@@ -24,7 +24,7 @@ using ItemId = int;  // 0 is never an item
 // The toolkit form of a picture. An image item keeps its drawable alive while it shows it.
 using Drawable = std::shared_ptr<const QImage>;
 
-enum class Anchor { NorthWest, Center, South };
+enum class Anchor { north_west, center, south };
 
 // A part of a composed image item: the `source` rectangle of `image` painted with its top-left
 // corner at `at` of the item. A part too large to hold whole has no image but `band_source`,
