@@ -9,7 +9,8 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test install deb build deps test-deps unit e2e package-test bench test-asan fuzz clean
+.PHONY: run test install deb build deps test-deps unit e2e package-test check-format \
+        check-tidy bench test-asan fuzz clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -44,6 +45,14 @@ e2e:
 # lintian on the package, then the package installed with apt, started, and removed again.
 package-test: deb
 	tests/package/run $(BUILD)
+
+# The layout of every C and C++ file against .clang-format (a dry run: nothing is changed).
+check-format:
+	tools/check-format
+
+# clang-tidy's checks and names of .clang-tidy over our translation units; needs a built $(BUILD).
+check-tidy:
+	tools/check-tidy $(BUILD) $(JOBS)
 
 deps:
 	tools/install-deps

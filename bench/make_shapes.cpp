@@ -33,8 +33,10 @@ vips::VImage gradient(Shape s, double full) {
 // An alpha band: opaque except a half-transparent middle third of the rows.
 vips::VImage alpha(Shape s) {
     const vips::VImage y = vips::VImage::xyz(s.width, s.height).extract_band(1);
-    const vips::VImage middle =
-        (y >= s.height / 3).boolean(y < 2 * s.height / 3, VIPS_OPERATION_BOOLEAN_AND);
+    // Whole rows: the bounds are rounded down as row numbers.
+    const int first_row = s.height / 3;
+    const int end_row = 2 * s.height / 3;
+    const vips::VImage middle = (y >= first_row).boolean(y < end_row, VIPS_OPERATION_BOOLEAN_AND);
     return middle.ifthenelse(full_16_bit * half_transparent, full_16_bit);
 }
 

@@ -70,6 +70,7 @@ std::optional<Timing> time_library_resize(const std::string& file, int width,
     std::vector<std::string> args{library_command, "thumbnail",     file, out, width_text,
                                   "--height",      unlimited_height};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const double wall = now_seconds();

@@ -115,8 +115,8 @@ StreamFigures StreamRecorder::figures() const {
     // of that is a frame later than one period after its slot.
     f.late_joins = static_cast<int>(std::count_if(
         join_gaps.begin(), join_gaps.end(), [&](double gap) { return gap > 2 * frame_period_; }));
-    f.joins_over_period_2ms = static_cast<int>(
-        std::count_if(join_gaps.begin(), join_gaps.end(), [&](double gap) {
+    f.joins_over_period_2ms =
+        static_cast<int>(std::count_if(join_gaps.begin(), join_gaps.end(), [&](double gap) {
             return gap > frame_period_ + join_slack_ms / ms_per_second;
         }));
     if (frame_period_ > 0) f.max_join_gap_over_period = max_of(join_gaps) / frame_period_;

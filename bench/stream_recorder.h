@@ -15,7 +15,7 @@ struct StreamFigures {
     int joins = 0;
     double mean_join_ms = 0;
     double max_join_ms = 0;
-    int late_joins = 0;             // joins whose first frame came more than one period late
+    int late_joins = 0;  // joins whose first frame came more than one period late
     // The longest join gap in frame periods: 1 when no join holds the picture still for a frame.
     double max_join_gap_over_period = 0;
     int joins_over_period_2ms = 0;  // joins with a gap longer than one period + join_slack_ms

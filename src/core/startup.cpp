@@ -66,7 +66,7 @@ void show_splash(Viewer& v) {
     box->setFont(message_font());
     box->setStyleSheet(message_box_style(QColor(splash_colour)));
     v.canvas->create_window(v.canvas_width / 2.0, v.canvas_height / 2.0, box,
-                            platform::Anchor::Center, {splash_tag});
+                            platform::Anchor::center, {splash_tag});
     // The read folder is listed, and the first pictures opened and sized, while the splash shows.
     v.ops.prepare_first_pictures();
     sleeploop2(v, splash_seconds);

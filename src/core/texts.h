@@ -84,7 +84,7 @@ enum class TextId : std::size_t {
     language_not_saved_head,
     language_not_saved_next_english,
     language_not_saved_next_japanese,
-    count_  // number of texts; keep last
+    count  // number of texts; keep last
 };
 
 struct TextPair {
@@ -96,7 +96,7 @@ struct TextPair {
 QString text(TextId id, int eng1jp0);
 // The whole table, in TextId order (tests check that no entry lacks a language).
 const TextPair* text_table();
-inline constexpr std::size_t text_count = static_cast<std::size_t>(TextId::count_);
+inline constexpr std::size_t text_count = static_cast<std::size_t>(TextId::count);
 
 // Texts that are the same in both languages.
 // The home page address in the help guide: the program names no web site of its own.

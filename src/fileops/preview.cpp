@@ -42,6 +42,6 @@ void show_preview(Viewer& v, const imaging::Picture& written) {
     label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }")
                              .arg(QColor(QString::fromUtf8(border_colour)).name()));
     place_box(v, label, v.canvas_width / 2.0,
-              v.canvas_height / 2.0 - above_centre_pixels * v.screen_ratio, platform::Anchor::South,
+              v.canvas_height / 2.0 - above_centre_pixels * v.screen_ratio, platform::Anchor::south,
               QString::fromUtf8(saved_preview_tag));
 }

@@ -108,7 +108,7 @@ Renewal replace_file(Viewer& v, const QString& r, const QString& renewed,
 
 void show_renewed(Viewer& v, const imaging::Picture& written, const QString& result) {
     place_box(v, make_box_button(v, result, QString::fromUtf8(result_colour)), v.canvas_width / 2.0,
-              v.canvas_height / 2.0, platform::Anchor::Center, QString::fromUtf8(renewed_tag));
+              v.canvas_height / 2.0, platform::Anchor::center, QString::fromUtf8(renewed_tag));
     show_preview(v, written);
     wait_for_click(v, box_wait_seconds,
                    {QString::fromUtf8(renewed_tag), QString::fromUtf8(saved_preview_tag)},

@@ -32,7 +32,7 @@ double centre_y(const Viewer& v) { return v.canvas_height / 2.0; }
 
 // `below` is logical, like the box.
 void place_at_centre(Viewer& v, QWidget* box, double below, const char* tag) {
-    place_box(v, box, centre_x(v), centre_y(v) + below * v.screen_ratio, platform::Anchor::Center,
+    place_box(v, box, centre_x(v), centre_y(v) + below * v.screen_ratio, platform::Anchor::center,
               QString::fromUtf8(tag));
 }
 

@@ -159,7 +159,8 @@ QString jpeg_damage(const PictureFile& picture_file) {
     std::vector<int> frame_components;
     std::vector<std::array<int, coefficients>> refined(max_components);
     for (auto& bits : refined) bits.fill(not_coded);
-    const QString cut_short = QStringLiteral("damaged JPEG: its scans end before the picture does");
+    // Not const, so that each return below moves it out.
+    QString cut_short = QStringLiteral("damaged JPEG: its scans end before the picture does");
     for (;;) {
         const int code = markers.next_marker();
         if (code < 0) return cut_short;

@@ -98,6 +98,7 @@ QRect stored_box(const QRect& box, int turns, QSize stored) {
 // The sizes of the turned picture, as sizes of the stored one.
 std::vector<QSize> unturned(const std::vector<QSize>& sizes, int turns) {
     std::vector<QSize> result;
+    result.reserve(sizes.size());
     for (const QSize& size : sizes) result.push_back(turned_size(size, turns));
     return result;
 }

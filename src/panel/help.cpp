@@ -72,7 +72,7 @@ void show_help(Viewer& v, PanelWidget widget) {
     QWidget* box = make_box(help_text(*entry, v, v.eng1jp0), help_size(*entry, v.eng1jp0));
     // The places are logical, like the panel they point at.
     const QPointF at = entry->place * v.screen_ratio;
-    v.canvas->create_window(at.x(), at.y(), box, platform::Anchor::NorthWest,
+    v.canvas->create_window(at.x(), at.y(), box, platform::Anchor::north_west,
                             {QString::fromLatin1(help_tag)});
 }
 

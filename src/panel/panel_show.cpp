@@ -85,5 +85,5 @@ void dispbuttons(Viewer& v) {
     for (const PanelRow& row : panel_rows()) build_panel_widget(v, row.id);
     if (!container_on_canvas(v))
         v.canvas->create_window(panel_x * v.screen_ratio, panel_y * v.screen_ratio, v.frame,
-                                platform::Anchor::NorthWest, {QString::fromLatin1(panel_tag)});
+                                platform::Anchor::north_west, {QString::fromLatin1(panel_tag)});
 }

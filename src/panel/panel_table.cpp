@@ -171,7 +171,12 @@ constexpr bool rows_fit_their_kinds() {
 static_assert(std::size(rows) == panel_widget_count, "every panel widget needs its row");
 static_assert(rows_follow_the_widgets(), "the rows stand in the order of PanelWidget");
 static_assert(each_field_once(), "two rows store their widgets under one field");
+// Under the null and alignment sanitizers g++ no longer assumes a function's address is never
+// null, so comparing a command with nullptr is no constant expression there; the ordinary
+// build, which every test run makes first, checks the rows.
+#ifndef ZELVANE_SANITIZED
 static_assert(rows_fit_their_kinds(), "a row's command or label doesn't fit its kind");
+#endif
 
 }  // namespace
 

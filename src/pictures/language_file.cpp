@@ -21,7 +21,7 @@ void save_language(Viewer& v) {
     const QString message =
         text(TextId::language_not_saved_head, v.eng1jp0) + v.parafolder + text(next, v.eng1jp0);
     QPushButton* box = make_box_button(v, message, QString::fromLatin1(box_colour));
-    place_box(v, box, v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::Center,
+    place_box(v, box, v.canvas_width / 2.0, v.canvas_height / 2.0, platform::Anchor::center,
               QString::fromLatin1(message_tag));
     wait_for_click(v, box_wait_seconds, {QString::fromLatin1(message_tag)});
 }

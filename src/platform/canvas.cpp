@@ -40,7 +40,7 @@ Canvas::~Canvas() {
 ItemId Canvas::create_image(double x, double y, Drawable image, const QStringList& tags) {
     auto item = std::make_unique<Item>();
     item->id = next_id_++;
-    item->kind = ItemKind::Image;
+    item->kind = ItemKind::image;
     item->coords = {x, y};
     item->tags = tags;
     item->image = std::move(image);
@@ -53,7 +53,7 @@ ItemId Canvas::create_composed_image(double x, double y, QSize size, std::vector
                                      QColor fill, const QStringList& tags) {
     auto item = std::make_unique<Item>();
     item->id = next_id_++;
-    item->kind = ItemKind::Image;
+    item->kind = ItemKind::image;
     item->coords = {x, y};
     item->tags = tags;
     item->composed = true;
@@ -80,7 +80,7 @@ ItemId Canvas::create_rectangle(double x0, double y0, double x1, double y1, QCol
                                 const QStringList& tags) {
     auto item = std::make_unique<Item>();
     item->id = next_id_++;
-    item->kind = ItemKind::Rectangle;
+    item->kind = ItemKind::rectangle;
     item->coords = {x0, y0, x1, y1};
     item->tags = tags;
     item->outline = outline;
@@ -97,7 +97,7 @@ ItemId Canvas::create_window(double x, double y, QWidget* widget, Anchor anchor,
                              const QStringList& tags) {
     auto item = std::make_unique<Item>();
     item->id = next_id_++;
-    item->kind = ItemKind::Window;
+    item->kind = ItemKind::window;
     item->coords = {x, y};
     item->tags = tags;
     item->widget = widget;

@@ -31,7 +31,7 @@ using ItemId = int;  // 0 is never an item
 // The toolkit form of a picture. An image item keeps its drawable alive while it shows it.
 using Drawable = std::shared_ptr<const QImage>;
 
-enum class Anchor { NorthWest, Center, South };
+enum class Anchor { north_west, center, south };
 
 enum class CanvasUnits { logical, screen_pixels };
 

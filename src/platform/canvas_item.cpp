@@ -23,12 +23,12 @@ QSize Canvas::Item::image_size() const { return size_of(image, band_source.get()
 
 QRectF Canvas::Item::bounds() const {
     switch (kind) {
-    case ItemKind::Image:
+    case ItemKind::image:
         if (composed) return QRectF(QPointF(coords[0], coords[1]), QSizeF(composed_size));
         return QRectF(QPointF(coords[0], coords[1]), QSizeF(image_size()));
-    case ItemKind::Rectangle:
+    case ItemKind::rectangle:
         return QRectF(QPointF(coords[0], coords[1]), QPointF(coords[2], coords[3])).normalized();
-    case ItemKind::Window:
+    case ItemKind::window:
         if (widget) {
             const QRectF g(widget->geometry());
             return QRectF(g.topLeft() * ratio, g.size() * ratio);
@@ -40,7 +40,7 @@ QRectF Canvas::Item::bounds() const {
 
 QRectF Canvas::Item::paint_bounds() const {
     const double margin =
-        kRoundingMargin + (kind == ItemKind::Rectangle ? outline_width / 2.0 : 0.0);
+        kRoundingMargin + (kind == ItemKind::rectangle ? outline_width / 2.0 : 0.0);
     return bounds().adjusted(-margin, -margin, margin, margin);
 }
 
@@ -56,7 +56,7 @@ bool inside(const QRectF& box, QPointF point) {
 bool Canvas::Item::contains(QPointF point) const {
     if (!drawn()) return false;
     const QRectF box = bounds();
-    if (kind == ItemKind::Image || fill) return inside(box, point);
+    if (kind == ItemKind::image || fill) return inside(box, point);
     // A frame without fill is hit on its outline only: what lies inside it stays reachable
     // (a crop frame drawn over the thumbnail that takes the drag).
     const double half = outline_width / 2.0;
@@ -65,9 +65,9 @@ bool Canvas::Item::contains(QPointF point) const {
 }
 
 QRect Canvas::Item::opaque_area() const {
-    if (kind == ItemKind::Image && composed && fill && fill->alpha() == 255)
+    if (kind == ItemKind::image && composed && fill && fill->alpha() == 255)
         return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), composed_size);
-    if (kind != ItemKind::Image || (!image && !band_source) || (image && image->hasAlphaChannel()))
+    if (kind != ItemKind::image || (!image && !band_source) || (image && image->hasAlphaChannel()))
         return {};
     return QRect(QPoint(to_pixel(coords[0]), to_pixel(coords[1])), image_size());
 }
@@ -97,7 +97,7 @@ void paint_image(QPainter& painter, const Drawable& image, const BandSource* sou
 }  // namespace
 
 void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
-    if (kind == ItemKind::Image && composed) {
+    if (kind == ItemKind::image && composed) {
         const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
         const QRect area = QRect(origin, composed_size) & exposed;
         if (area.isEmpty()) return;
@@ -110,10 +110,10 @@ void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& v
             paint_image(painter, p.part.image, p.part.band_source.get(), p.bands,
                         origin + p.part.at - p.part.source.topLeft(), placed, view);
         }
-    } else if (kind == ItemKind::Image) {
+    } else if (kind == ItemKind::image) {
         paint_image(painter, image, band_source.get(), bands,
                     QPoint(to_pixel(coords[0]), to_pixel(coords[1])), exposed, view);
-    } else if (kind == ItemKind::Rectangle) {
+    } else if (kind == ItemKind::rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);
             pen.setJoinStyle(Qt::MiterJoin);
@@ -130,12 +130,12 @@ QPoint Canvas::Item::widget_position() const {
     const QSize size = widget ? widget->size() : QSize();
     QPointF top_left(coords[0] / ratio, coords[1] / ratio);
     switch (anchor) {
-    case Anchor::NorthWest:
+    case Anchor::north_west:
         break;
-    case Anchor::Center:
+    case Anchor::center:
         top_left -= QPointF(size.width() / 2.0, size.height() / 2.0);
         break;
-    case Anchor::South:
+    case Anchor::south:
         top_left -= QPointF(size.width() / 2.0, size.height());
         break;
     }

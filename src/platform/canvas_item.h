@@ -11,11 +11,11 @@ class QPainter;
 
 namespace platform {
 
-enum class ItemKind { Image, Rectangle, Window };
+enum class ItemKind { image, rectangle, window };
 
 struct Canvas::Item {
     ItemId id = 0;
-    ItemKind kind = ItemKind::Image;
+    ItemKind kind = ItemKind::image;
     std::vector<double> coords;  // {x, y}, or {x0, y0, x1, y1} for rectangles
     QStringList tags;
     std::optional<MouseBindings> bindings;
@@ -38,13 +38,13 @@ struct Canvas::Item {
     std::optional<QColor> fill;
 
     QPointer<QWidget> widget;
-    Anchor anchor = Anchor::NorthWest;
+    Anchor anchor = Anchor::north_west;
     // Canvas pixels to a logical pixel when the item was made: a window item's widget is placed
     // and measured in logical pixels.
     double ratio = 1;
 
     QSize image_size() const;
-    bool drawn() const { return kind != ItemKind::Window; }
+    bool drawn() const { return kind != ItemKind::window; }
     bool has_tag(const QString& tag) const { return tags.contains(tag); }
     // The item's bbox: image at its position, normalised rectangle, widget geometry.
     QRectF bounds() const;

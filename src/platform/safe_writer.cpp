@@ -153,10 +153,8 @@ bool write_in_place(const QByteArray& target, const QByteArray& bytes, QString* 
         error = EINVAL;
     } else if (info.st_size > in_place_max_bytes || bytes.size() > in_place_max_bytes) {
         error = EFBIG;
-    } else if (!read_all(fd, info.st_size, &old)) {
-        error = errno;
     } else {
-        written = rewrite_keeping_old(fd, old, bytes);
+        written = read_all(fd, info.st_size, &old) && rewrite_keeping_old(fd, old, bytes);
         if (!written) error = errno;
     }
     if (::close(fd) != 0 && written) {

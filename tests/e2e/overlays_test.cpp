@@ -120,8 +120,9 @@ TEST(OverlaysJourney, SubwinLiesAtTheBottomRightInABlueFrame) {
     // The thumbnail's bottom-right corner 11 pixels in; the outline of 3 lies on its edges.
     EXPECT_NEAR(frame.right, shot->width() - kThumbnailInset, 2);
     EXPECT_NEAR(frame.bottom, shot->height() - kThumbnailInset, 2);
-    EXPECT_NEAR(frame.right - frame.left, shot->width() / 3, 3);  // a third of the canvas
-    EXPECT_NEAR(frame.bottom - frame.top, shot->width() / 9, 3);  // of a picture 3 : 1
+    const int third = shot->width() / 3, ninth = shot->width() / 9;  // whole pixels
+    EXPECT_NEAR(frame.right - frame.left, third, 3);                 // a third of the canvas
+    EXPECT_NEAR(frame.bottom - frame.top, ninth, 3);                 // of a picture 3 : 1
     const int mid_x = (frame.left + frame.right) / 2, mid_y = (frame.top + frame.bottom) / 2;
     EXPECT_TRUE(near(shot->pixel(frame.left + 1, mid_y), kBlue));
     EXPECT_TRUE(near(shot->pixel(mid_x, frame.top + 1), kBlue));

@@ -62,7 +62,7 @@ std::optional<QString> start_on_red_picture(Viewer& viewer, const WorkDir& work,
     if (!write_settings(
             work, {.read_folder = work.file("pics"), .position = kPastTheLast, .eng1jp0 = eng1jp0}))
         return std::nullopt;
-    const auto window = start_viewer(viewer, work);
+    auto window = start_viewer(viewer, work);
     if (window)
         wait_for_shot(*window, kFirstPictureTimeoutMs,
                       [](const QImage& shot) { return canvas_left(shot, kRed) >= 0; });

@@ -155,6 +155,12 @@ protected:
         make_folder("other", 6);
         write("vertical_folder.txt", path("other").toUtf8() + "\n4");
     }
+    // A new viewer on the files already made.
+    void renew_viewer() {
+        ViewerFixture::TearDown();
+        ViewerFixture::SetUp();
+        screen.size = {320, 240};
+    }
     void named(const char* folder, const char* picture) {
         v->named_start = NamedStart{path(folder), QString::fromUtf8(picture)};
     }
@@ -178,9 +184,7 @@ TEST_F(NamedStartTest, FolderOrPictureNamedIsShownFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ViewerFixture::TearDown();
-        ViewerFixture::SetUp();
-        screen.size = {320, 240};
+        renew_viewer();
         named("pics", c.picture);
         make_window(*v);
         list_start_folder_ahead(*v);
@@ -188,9 +192,7 @@ TEST_F(NamedStartTest, FolderOrPictureNamedIsShownFirst) {
         ASSERT_FALSE(forecast.empty());
         EXPECT_EQ(forecast.front().path, path("pics/%1.png").arg(c.first_shown));
 
-        ViewerFixture::TearDown();
-        ViewerFixture::SetUp();
-        screen.size = {320, 240};
+        renew_viewer();
         named("pics", c.picture);
         startup(*v);
         EXPECT_EQ(v->filepath, path("pics"));

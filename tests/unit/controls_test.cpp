@@ -33,8 +33,11 @@ TEST_F(Controls, SpeedStepsFollowTheTable) {
     const Row rows[] = {{3, 2, 3},    {2, 1, 3},    {1, -1, 2},   {0, -1, 1}, {-1, -2, 1},
                         {-2, -3, -1}, {-3, -3, -2}, {-6, -3, -5}, {6, 5, 3}};
     for (const Row& row : rows) {
-        for (const auto& [forms, expected] :
+        for (const auto& step :
              {std::pair{scroll_down, row.after_down}, std::pair{scroll_up, row.after_up}}) {
+            // Named copies, not a structured binding: clang can't capture one in the lambda.
+            const auto& forms = step.first;
+            const int expected = step.second;
             for_both_forms(forms, [&](auto handler) {
                 v->incr = row.before;
                 handler(*v);
@@ -47,6 +50,7 @@ TEST_F(Controls, SpeedStepsFollowTheTable) {
 
 TEST_F(Controls, StepsFromTheStartWalkThroughEverySpeed) {
     std::vector<int> seen;
+    seen.reserve(9);
     for (int i = 0; i < 3; ++i) seen.push_back((scrolldown2(*v), v->incr));
     for (int i = 0; i < 6; ++i) seen.push_back((scrollup2(*v), v->incr));
     EXPECT_EQ(seen, (std::vector<int>{-2, -3, -3, -2, -1, 1, 2, 3, 3}));

@@ -89,7 +89,7 @@ QByteArray progressive_jpeg() {
     void* data = nullptr;
     std::size_t size = 0;
     image.write_to_buffer(".jpg", &data, &size, vips::VImage::option()->set("interlace", true));
-    const QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
     g_free(data);
     return bytes;
 }

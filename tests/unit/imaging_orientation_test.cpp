@@ -96,7 +96,7 @@ protected:
     }
     // The stored picture with the tag in a file of `ending`; empty when no encoder writes it.
     QString saved(int tag, const char* ending) const {
-        const QString file = dir_.filePath(QStringLiteral("tag%1.%2").arg(tag).arg(ending));
+        QString file = dir_.filePath(QStringLiteral("tag%1.%2").arg(tag).arg(ending));
         try {
             stored_picture(tag).write_to_file(QFile::encodeName(file).constData());
         } catch (const vips::VError& error) {

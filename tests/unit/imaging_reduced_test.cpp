@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     QString saved(const QString& name, const Picture& picture) const {
-        const QString file = dir.filePath(name);
+        QString file = dir.filePath(name);
         EXPECT_TRUE(picture.save(file));
         return file;
     }

@@ -27,6 +27,7 @@ constexpr int rounds = 25;
 // Shrinks each way (the vector code resizes rows down), a different set on each thread.
 std::vector<QSize> sizes_of_thread(int thread) {
     std::vector<QSize> sizes;
+    sizes.reserve(6);
     for (int i = 0; i < 6; ++i) sizes.emplace_back(3 + 3 * i + thread, 2 + 5 * i + thread);
     return sizes;
 }
@@ -86,6 +87,7 @@ TEST(ImagingThreads, ResizesOnSeveralThreadsAtOnceGiveThePixelsOfOneThread) {
         }
     }
     std::vector<std::thread> threads;
+    threads.reserve(works.size());
     for (ThreadWork& work : works) threads.emplace_back([&work] { resize_many_times(work); });
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < thread_count; ++t) EXPECT_EQ(works[t].faults, 0) << "thread " << t;

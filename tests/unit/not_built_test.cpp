@@ -79,7 +79,7 @@ template <typename Result, typename... Args>
 void fill_with(std::function<Result(Args...)>& f, const std::function<void()>& body) {
     f = [body](const Args&...) -> Result {
         body();
-        return Result{};
+        return Result();  // also a void expression, where Result{} is not
     };
 }
 

@@ -63,9 +63,9 @@ public:
         auto* opaque = new QFrame;
         opaque->setAutoFillBackground(true);
         opaque->setFixedSize(40, 30);
-        canvas->create_window(5, 5, opaque, platform::Anchor::NorthWest, {});
+        canvas->create_window(5, 5, opaque, platform::Anchor::north_west, {});
         canvas->create_window(70, 20, new QLabel(QStringLiteral("see through")),
-                              platform::Anchor::NorthWest, {});
+                              platform::Anchor::north_west, {});
         canvas->installEventFilter(&painted);
         host_.show();
         settle();

@@ -56,7 +56,7 @@ TEST_F(PlatformCanvas, BboxOfEachKindAndOfATag) {
     auto* widget = new QWidget;
     widget->setFixedSize(16, 8);
     const ItemId window =
-        canvas.create_window(100, 50, widget, platform::Anchor::NorthWest, {"all"});
+        canvas.create_window(100, 50, widget, platform::Anchor::north_west, {"all"});
 
     EXPECT_EQ(canvas.bbox(image), QRectF(10.5, 20, 30, 40));
     EXPECT_EQ(canvas.bbox(rect), QRectF(40, 30, 10, 30));  // normalised
@@ -87,7 +87,7 @@ TEST_F(PlatformCanvas, TopmostDrawnItemIsHitAndLowerPutsItBeneath) {
     const ItemId above = canvas.create_image(20, 20, solid_image(50, 50, Qt::red), {"x"});
     auto* widget = new QWidget;
     widget->setFixedSize(10, 10);
-    canvas.create_window(30, 30, widget, platform::Anchor::NorthWest, {"x"});
+    canvas.create_window(30, 30, widget, platform::Anchor::north_west, {"x"});
 
     EXPECT_EQ(canvas.item_at({10, 10}), below);
     EXPECT_EQ(canvas.item_at({30, 30}), above);  // window items are not drawn items
@@ -139,7 +139,7 @@ TEST_F(PlatformCanvas, DragAndReleaseGoToTheGrabbedItemOutsideIt) {
     const ItemId handle = canvas.create_rectangle(0, 0, 10, 10, Qt::red, 1, Qt::red, {});
     const ItemId other = canvas.create_rectangle(50, 0, 100, 50, Qt::red, 1, Qt::red, {});
     std::vector<QString> log;
-    auto record = [&](QString what) {
+    auto record = [&](const QString& what) {
         return [&log, what](QPointF p) {
             log.push_back(QString("%1 %2,%3").arg(what).arg(p.x()).arg(p.y()));
         };

@@ -29,9 +29,9 @@ TEST_F(PlatformCanvasWindow, AnchorPlacesTheWidgetAndItIsAChildOfTheCanvas) {
         QPoint top_left;
         QPoint top_left_resized;  // moved by (10, 5), then 60 x 40
     };
-    const Case cases[] = {{Anchor::NorthWest, {100, 50}, {110, 55}},
-                          {Anchor::Center, {80, 40}, {80, 35}},
-                          {Anchor::South, {80, 30}, {80, 15}}};
+    const Case cases[] = {{Anchor::north_west, {100, 50}, {110, 55}},
+                          {Anchor::center, {80, 40}, {80, 35}},
+                          {Anchor::south, {80, 30}, {80, 15}}};
     for (const Case& c : cases) {
         auto* widget = new QWidget;
         widget->setFixedSize(40, 20);
@@ -58,7 +58,7 @@ TEST_F(PlatformCanvasWindow, KeepsItsAnchorPointWhenTheSizeHintChanges) {
             widget = new QFrame;
             (new QHBoxLayout(widget))->addWidget(label);
         }
-        canvas.create_window(150, 100, widget, Anchor::Center, {});
+        canvas.create_window(150, 100, widget, Anchor::center, {});
         const auto expect_centred = [&] {
             const QRectF box(widget->geometry());
             EXPECT_NEAR(box.center().x(), 150, 0.5) << framed;
@@ -79,7 +79,7 @@ TEST_F(PlatformCanvasWindow, PressOnAWindowItemIsNotTheDrawnItemsBelow) {
     int presses = 0;
     canvas.bind(below, {[&](QPointF) { ++presses; }, {}, {}});
     auto* label = new QLabel("passes presses on to its parent");
-    canvas.create_window(20, 20, label, Anchor::NorthWest, {});
+    canvas.create_window(20, 20, label, Anchor::north_west, {});
 
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -90,7 +90,7 @@ TEST_F(PlatformCanvasWindow, PressOnAWindowItemIsNotTheDrawnItemsBelow) {
 TEST_F(PlatformCanvasWindow, ButtonRemovingItsOwnItemIsFreedByThePump) {
     auto* button = new QPushButton("next");
     QPointer<QPushButton> watch(button);
-    const auto item = canvas.create_window(10, 10, button, Anchor::NorthWest, {"panel"});
+    const auto item = canvas.create_window(10, 10, button, Anchor::north_west, {"panel"});
     bool alive_in_own_signal = false;
     QObject::connect(button, &QPushButton::clicked, [&] {
         canvas.remove("panel");

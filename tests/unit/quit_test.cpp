@@ -140,7 +140,7 @@ TEST_F(Quit, EscapesInSeparatePassesEndAtTheTopOfTheNext) {
 
 TEST_F(Quit, QuitDuringASaveFlowWaitEndsAtOnce) {
     display_pass(*v);
-    place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::Center,
+    place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::center,
               "message1");
     at(3, [this] { v->ops.getout(); });
     try {

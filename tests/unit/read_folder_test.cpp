@@ -114,7 +114,7 @@ TEST_F(ReadFolder, RecoveryShowsTheRedBoxHoldsTheSpeedAndResumesInTheChosenFolde
     v->write_folder_path = path("elsewhere");
     make_pictures("other_pictures1", 3);
     choosers.answer(path("other_pictures1"));
-    on_box = [this](QPushButton& box) {
+    on_box = [](QPushButton& box) {
         EXPECT_EQ(box.geometry().topLeft(), QPoint(100, 200));
         EXPECT_EQ(box.font().family(), "Arial");
         EXPECT_EQ(box.font().pointSize(), 14);
@@ -285,7 +285,7 @@ TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         place_box(*v, make_box_button(*v, "box", "pink", c.stall_value), 50, 50,
-                  platform::Anchor::Center, "message");
+                  platform::Anchor::center, "message");
         v->outofimagescroll = c.outofimagescroll;
         const double click_at = clock.now() + 0.3 * c.period_s;
         double clicked_at = -1;
@@ -308,12 +308,12 @@ TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
 // A wait started by a handler inside another wait shares stall: the inner box's click ends both.
 TEST_F(ReadFolder, InnerWaitsClickEndsTheOuterWaitToo) {
     start_in("pictures_folder");
-    place_box(*v, make_box_button(*v, "outer", "red"), 50, 50, platform::Anchor::Center, "outer");
+    place_box(*v, make_box_button(*v, "outer", "red"), 50, 50, platform::Anchor::center, "outer");
     bool inner_started = false;
     v->pump.before_pump = [&](long) {
         if (!inner_started) {
             inner_started = true;
-            place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::Center,
+            place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::center,
                       "inner");
             EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), 1);
             return;

@@ -108,7 +108,7 @@ TEST(ScreenPixels, ACanvasInScreenPixelsPaintsEveryImagePixelOnOneScreenPixel) {
     auto* label = new QWidget;
     label->setFixedSize(20, 10);
     const platform::ItemId window =
-        canvas->create_window(30, 12, label, platform::Anchor::NorthWest, {});
+        canvas->create_window(30, 12, label, platform::Anchor::north_west, {});
     EXPECT_EQ(label->pos(), QPoint(static_cast<int>(std::lround(30 / ratio)),
                                    static_cast<int>(std::lround(12 / ratio))));
     EXPECT_EQ(canvas->bbox(window)->size(), QSizeF(20 * ratio, 10 * ratio));

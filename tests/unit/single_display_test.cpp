@@ -141,8 +141,9 @@ TEST_F(SingleDisplay, VeryTallPictureIsShownFromItsRows) {
         ASSERT_FALSE(pumps.empty());
         EXPECT_EQ(pumps[0].item_width, c.width);
         EXPECT_EQ(pumps[0].item_height, c.height);
-        EXPECT_EQ(pumps[0].item_xy, (std::vector<double>{static_cast<double>((1073 - c.width) / 2),
-                                                         -(c.height - 810.0)}));
+        const int left = (1073 - c.width) / 2;  // whole pixels
+        EXPECT_EQ(pumps[0].item_xy,
+                  (std::vector<double>{static_cast<double>(left), -(c.height - 810.0)}));
         const platform::BandSourcePtr rows = v->canvas->band_source(v->can1);
         EXPECT_EQ(rows != nullptr, c.banded);
         EXPECT_EQ(v->canvas->image(v->can1) == nullptr, c.banded);

@@ -71,8 +71,9 @@ TEST_F(Startup, SplashShowsForWholeFramesOfOneAndAHalfSeconds) {
         EXPECT_EQ(box->font().bold(), true);
         EXPECT_EQ(box->font().pointSize(), 14);
         const QRect r = box->geometry();
-        EXPECT_NEAR(r.center().x(), 1073 / 2, 1);
-        EXPECT_NEAR(r.center().y(), 810 / 2, 1);
+        const int mid_x = 1073 / 2, mid_y = 810 / 2;  // whole pixels
+        EXPECT_NEAR(r.center().x(), mid_x, 1);
+        EXPECT_NEAR(r.center().y(), mid_y, 1);
     };
     const double before = clock.now();
     startup(*v);

@@ -32,6 +32,7 @@ protected:
     }
     std::vector<int> cached_indices() const {
         std::vector<int> indices;
+        indices.reserve(thumbnail_cache_entries);
         for (int row = 0; row < thumbnail_cache_entries; ++row)
             indices.push_back(v->img4_matrix[static_cast<std::size_t>(row)].index);
         return indices;
