@@ -74,8 +74,7 @@ void go_exception(Viewer& v) {
     QPushButton* box = make_box_button(v, folder_warning_text(v.filepath, v.eng1jp0),
                                        QString::fromUtf8(warning_colour));
     place_box(v, box, warning_x * v.screen_ratio, warning_y * v.screen_ratio,
-              platform::Anchor::north_west,
-              QString::fromUtf8(warning_tag));
+              platform::Anchor::north_west, QString::fromUtf8(warning_tag));
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 
     directory3(v);

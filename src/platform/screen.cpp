@@ -1,9 +1,9 @@
 #include "platform/screen.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,17 +41,17 @@ double refresh_rate(const QWidget* window) {
 }
 
 QByteArray display_icc_profile() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen) return {};
     const ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 1, std::strlen(icc_profile_atom),
-                                              icc_profile_atom),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 1, std::strlen(icc_profile_atom), icc_profile_atom),
+            nullptr),
         std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return {};
     const ReplyPtr<xcb_get_property_reply_t> property(

@@ -56,8 +56,8 @@ public:
     ~ScreenProfile() {
         if (set_) {
             // Awaited: the next journey's viewer must find the property gone.
-            std::free(xcb_request_check(
-                connection_, xcb_delete_property_checked(connection_, root_, atom_)));
+            std::free(xcb_request_check(connection_,
+                                        xcb_delete_property_checked(connection_, root_, atom_)));
         }
         xcb_disconnect(connection_);
     }
