@@ -296,8 +296,8 @@ bool PrepareAhead::waits_for_start_delay() const {
            clock_.now() < pending_since_ + start_delay_seconds;
 }
 
-void PrepareAhead::run(Role role, std::shared_ptr<Ticket> ticket,
-                       std::shared_ptr<Lifeline> lifeline) {
+void PrepareAhead::run(Role role, const std::shared_ptr<Ticket>& ticket,
+                       const std::shared_ptr<Lifeline>& lifeline) {
     lower_own_priority();
     std::unique_lock lock(mutex_);
     for (;;) {

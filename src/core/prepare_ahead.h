@@ -152,7 +152,8 @@ private:
     // With both mutexes held: the thread of `role` no longer belongs to the worker, which
     // neither waits for it nor hears from it again.
     void leave_behind(Role role);
-    void run(Role role, std::shared_ptr<Ticket> ticket, std::shared_ptr<Lifeline> lifeline);
+    void run(Role role, const std::shared_ptr<Ticket>& ticket,
+             const std::shared_ptr<Lifeline>& lifeline);
     // Prepared pictures and finished requests that the newest requests no longer ask for.
     std::vector<Done> drop_unasked();
 

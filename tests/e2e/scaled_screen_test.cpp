@@ -160,7 +160,7 @@ TEST_P(ScaledScreenJourney, DragOnTheThumbnailCropsToTheTopLeftQuadrant) {
     // The drag counts only while the picture scrolls, which starts after the sub-window shows.
     pause_ms(kScrollStartsMs);
     // A third of the canvas's screen pixels wide.
-    EXPECT_NEAR(frame.width(), shot->width() / 3, 4 * screen.scale());
+    EXPECT_NEAR(frame.width(), shot->width() / 3.0, 4 * screen.scale());
     const int fw = frame.width(), fh = frame.height();
     ASSERT_TRUE(drag(*window, frame.left + 10, frame.top + 10, frame.left + fw * 2 / 5,
                      frame.top + fh * 2 / 5));

@@ -234,9 +234,7 @@ TEST_F(NamedStartTest, NamesThatAreNoUtf8AreFoundAsTheListingFindsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ViewerFixture::TearDown();
-        ViewerFixture::SetUp();
-        screen.size = {320, 240};
+        renew_viewer();
         char program[] = "zelvane";
         QByteArray argument(c.argument);
         char* argv[] = {program, argument.data()};

@@ -247,13 +247,13 @@ class Delete : public Renew {
 protected:
     void SetUp() override {
         Renew::SetUp();
-        for (const char* name : {"HOME", "XDG_DATA_HOME"}) saved.emplace_back(name, qgetenv(name));
+        for (const char* name : {"HOME", "XDG_DATA_HOME"}) saved_.emplace_back(name, qgetenv(name));
         qputenv("HOME", path("home").toUtf8());
         qputenv("XDG_DATA_HOME", path("home/.local/share").toUtf8());
         QDir().mkpath(path("home"));  // a new user's: no data folder yet
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved) qputenv(name, value);
+        for (const auto& [name, value] : saved_) qputenv(name, value);
         Renew::TearDown();
     }
     QString trash(const QString& name) const { return path("home/.local/share/Trash/" + name); }
@@ -265,7 +265,7 @@ protected:
     }
 
 private:
-    std::vector<std::pair<const char*, QByteArray>> saved;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
 };
 
 TEST_F(Delete, OneQuestionPerFileInTheChoosersOrderAndAFileThatWontGoIsPassedOver) {

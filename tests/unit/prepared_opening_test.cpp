@@ -152,6 +152,7 @@ protected:
             }
         };
         v->pump.before_pump = [this](long) {
+            if (escaped) ++pumps_after_quit;
             if (quit && stuck->entered > 0 && !escaped.exchange(true)) quit(*v);
         };
         // The clock when the newest pass had opened its picture, before its scroll.
@@ -167,12 +168,16 @@ protected:
         display_pass(*v);  // ends at the quit, without a view
         EXPECT_TRUE(escaped.load());
         EXPECT_TRUE(v->img0.empty());
-        EXPECT_LT(clock.now() - started_at, 1.0);
+        // Counted in pumps, not in clock time: the stuck thread runs the clock on by real time,
+        // which a busy machine stretches between two pumps.
+        EXPECT_LE(pumps_after_quit, most_pumps_after_quit);
         EXPECT_EQ(v->getoutofprogram, 1);
         EXPECT_THROW(display_pass(*v), ProgramEnded);
     }
     std::shared_ptr<Stuck> stuck = std::make_shared<Stuck>();
     void (*quit)(Viewer&) = nullptr;  // called at the first pump of the stuck wait
+    static constexpr int most_pumps_after_quit = 1;
+    int pumps_after_quit = 0;
     double started_at = 0;
     double opened_at = 0;
 };

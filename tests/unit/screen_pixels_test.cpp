@@ -178,9 +178,10 @@ TEST_F(ScreenPixelsViewer, EachSizeModePreparesThePictureInScreenPixels) {
         const double r = std::max(150.0 / cw, 100.0 / ch);
         return QSize(static_cast<int>(150 / r), static_cast<int>(100 / r));
     };
+    const int halfway_width = (cw + 150) / 2;  // whole screen pixels, as the sizing takes it
     const Case cases[] = {
         {size_natural, {150, 100}},  // its own size: one picture pixel on one screen pixel
-        {size_halfway, {(cw + 150) / 2, static_cast<int>(100 * (((cw + 150) / 2) / 150.0))}},
+        {size_halfway, {halfway_width, static_cast<int>(100 * (halfway_width / 150.0))}},
         {size_canvas_width, {cw, static_cast<int>(100.0 * cw / 150)}},
         {size_whole, fitted()},
     };
@@ -239,8 +240,8 @@ TEST_F(ScreenPixelsViewer, TheThumbnailAndADragOverItCutTheExpectedPicturePixels
     const double tolerance = (3 + std::ceil(ratio)) * ratio * w / thumbnail.width() + 1;
     EXPECT_NEAR(v->rx0, 0, tolerance);
     EXPECT_NEAR(v->ry0, 0, tolerance);
-    EXPECT_NEAR(v->rx1, w / 2, tolerance);
-    EXPECT_NEAR(v->ry1, h / 2, tolerance);
+    EXPECT_NEAR(v->rx1, w / 2.0, tolerance);
+    EXPECT_NEAR(v->ry1, h / 2.0, tolerance);
 }
 
 // A steady speed moves the picture the same whole number of screen pixels every frame.
