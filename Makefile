@@ -1,6 +1,6 @@
 # The two commands users need:
 #   make run    install what is missing, build, and start the viewer from this folder
-#   make test   install what is missing (test tools too), build, run every test
+#   make test   install what is missing (test tools too), build, run every test and check
 # and to install the viewer with its menu entry, icon, manual page and demo pictures:
 #   make install [PREFIX=/usr/local]   (the same as cmake --install BUILD --prefix PREFIX)
 #   make deb                           the Debian package BUILD/package/zelvane_VERSION_ARCH.deb
@@ -17,10 +17,13 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	./$(BUILD)/zelvane
 
+# The layout first (it needs no build), then the build, the unit and end-to-end tests, the
+# package, and clang-tidy over the built tree last.
 test: test-deps
+	$(MAKE) --no-print-directory check-format
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory unit e2e package-test
+	$(MAKE) --no-print-directory unit e2e package-test check-tidy
 
 install: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
