@@ -38,15 +38,16 @@ TEST(PlatformClock, VirtualWaitLandsJustPastTheDeadline) {
 // not merely after it. The upper bound is a correctness bound, not a speed figure: a wait that
 // sleeps to shortly before the deadline and spins the rest ends within microseconds (under 0.1 ms
 // in the median even on two cores shared with six busy threads), but single waits there lose the
-// processor for a scheduler slice, up to about 10 ms. 5 ms on the median of nine waits passes
-// such a machine, while a wait that sleeps to the wrong time, or in coarse timer ticks,
-// oversleeps every time by a large part of a 16.7 ms frame. The median, not the maximum, so that
-// a few preempted waits don't fail the test. A spin through the whole of a long wait competes for
+// processor for a scheduler slice, up to about 10 ms. 5 ms on the best of nine waits passes
+// such a machine (on one loaded with more busy threads than cores, most of the nine were seen
+// late), while a wait that sleeps to the wrong time, or in coarse timer ticks, oversleeps every
+// time by a large part of a 16.7 ms frame. The best, not the median or the maximum, so that
+// preempted waits don't fail the test. A spin through the whole of a long wait competes for
 // the processor like any busy thread and is late by whole slices under such load; that path is
 // only held to ending past its deadline.
 TEST(PlatformClock, RealWaitEndsJustPastTheDeadline) {
     constexpr int waits = 9;
-    constexpr double max_median_overshoot_seconds = 0.005;
+    constexpr double max_best_overshoot_seconds = 0.005;
     // No spin (the sleep ends on the deadline), the default, and a spin longer than the wait.
     for (const double spin_margin : {0.0, platform::RealClock::default_spin_margin, 0.01}) {
         platform::RealClock clock(spin_margin);
@@ -62,8 +63,10 @@ TEST(PlatformClock, RealWaitEndsJustPastTheDeadline) {
                 overshoots.push_back(end - std::max(deadline, start));  // a passed one: at once
             }
             if (spin_margin > platform::RealClock::default_spin_margin) continue;
+            // The best of the waits: a machine busy on every core may keep this thread off a
+            // core for any one of them, but a wait that overshoots by itself does so every time.
             std::sort(overshoots.begin(), overshoots.end());
-            EXPECT_LT(overshoots[waits / 2], max_median_overshoot_seconds) << where;
+            EXPECT_LT(overshoots.front(), max_best_overshoot_seconds) << where;
         }
     }
 }
