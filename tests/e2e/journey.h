@@ -52,13 +52,6 @@ std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work);
 bool wait_for_shot(const QString& window, int timeout_ms,
                    const std::function<bool(const QImage&)>& accept);
 
-// A box of screen pixels; its edges are inside it.
-struct PixelBox {
-    int left = 0, top = 0, right = -1, bottom = -1;
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
 // During start-up the picture canvas lies right of the left side canvas (int(1248 * 0.07) on the
 // 1920 x 1080 screen of tests/e2e/run); the red warning box (of a folder without pictures) has its
 // top left corner at (100, 200) of it. The probe: a patch just inside the box's top left corner,

@@ -35,11 +35,7 @@ bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
     return colour_near(pixel, c, tolerance);
 }
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
-    bool empty() const { return right < left; }
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using Box = PixelBox;
 
 // The one picture of the folder, drawn by `paint` on a canvas of w x h.
 template <class Paint>
@@ -53,14 +49,7 @@ bool save_picture(const WorkDir& work, int w, int h, Paint paint) {
 
 // Bounding box of the pixels near `colour` inside `within`.
 Box box_of(const QImage& shot, Rgb colour, const Box& within, int tolerance = kTolerance) {
-    Box box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
-    for (int y = within.top; y <= within.bottom; ++y)
-        for (int x = within.left; x <= within.right; ++x) {
-            if (!near(shot.pixel(x, y), colour, tolerance)) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                   std::max(box.bottom, y)};
-        }
-    return box;
+    return colour_box(shot, colour, within, tolerance);
 }
 
 // The sub-window: its blue frame, outline included.

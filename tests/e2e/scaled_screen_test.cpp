@@ -66,14 +66,7 @@ bool save_picture(const WorkDir& work, int w, int h, const std::function<Rgb(int
 
 PixelBox box_of(const QImage& shot, Rgb colour, const PixelBox& within,
                 int tolerance = kTolerance) {
-    PixelBox box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
-    for (int y = within.top; y <= within.bottom; ++y)
-        for (int x = within.left; x <= within.right; ++x) {
-            if (!near(shot.pixel(x, y), colour, tolerance)) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                   std::max(box.bottom, y)};
-        }
-    return box;
+    return colour_box(shot, colour, within, tolerance);
 }
 
 // The sub-window's blue frame, in the bottom-right part of the window.

@@ -307,4 +307,15 @@ std::optional<QByteArray> read_bytes(const QString& path) {
     return in.readAll();
 }
 
+PixelBox colour_box(const QImage& shot, Rgb colour, const PixelBox& within, int tolerance) {
+    PixelBox box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
+    for (int y = within.top; y <= within.bottom; ++y)
+        for (int x = within.left; x <= within.right; ++x) {
+            if (!colour_near(shot.pixel(x, y), colour, tolerance)) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+        }
+    return box;
+}
+
 }  // namespace e2e

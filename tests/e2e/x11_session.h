@@ -108,6 +108,20 @@ std::optional<QImage> screenshot_root();
 std::optional<QImage> screenshot_window(const QString& window);
 
 bool colour_near(QRgb pixel, Rgb expected, int tolerance);
+
+// A box of screen pixels; its edges are inside it.
+struct PixelBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    bool empty() const { return right < left; }
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// The bounding box of the pixels of SHOT inside WITHIN that are within TOLERANCE of COLOUR; empty
+// when there are none.
+PixelBox colour_box(const QImage& shot, Rgb colour, const PixelBox& within, int tolerance);
+
 // The share (0..1) of pixels in the box centred at (CX, CY) that are near EXPECTED.
 double share_near(const QImage& image, int cx, int cy, int half_width, int half_height,
                   Rgb expected, int tolerance);
