@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+
+#include "platform/link_rule.h"
 
 namespace platform {
 
@@ -108,8 +111,11 @@ QString shown_file_name(QStringView name) {
     return shown;
 }
 
-int open_regular_file(const QString& path, struct stat* info) {
-    const int fd = ::open(encode_file_name(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// `fd` (closed here unless it is given back) when it is a regular file, with O_NONBLOCK taken
+// off again; -1 otherwise.
+int regular_file_of(int fd, struct stat* info) {
     if (fd < 0) return -1;
     // Reads of a regular file never wait on O_NONBLOCK, but the readers need not know that.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -119,6 +125,18 @@ int open_regular_file(const QString& path, struct stat* info) {
         return -1;
     }
     return fd;
+}
+
+}  // namespace
+
+int open_regular_file(const QString& path, struct stat* info, FollowLinks links) {
+    const QByteArray name = encode_file_name(path);
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (links == FollowLinks::always) return regular_file_of(::open(name.constData(), flags), info);
+    int fd = ::open(name.constData(), flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP && check_link(name) == LinkCheck::may_follow)
+        fd = ::open(name.constData(), flags);
+    return regular_file_of(fd, info);
 }
 
 }  // namespace platform

@@ -33,6 +33,11 @@ QString shown_file_name(QStringView name);
 // or it can't be opened. The name is looked up once, and the open never waits: a FIFO or a
 // device put in the file's place (which would wait for a writer or a carrier for ever) is
 // opened without waiting, found out on the descriptor and closed again.
-int open_regular_file(const QString& path, struct stat* info);
+enum class FollowLinks {
+    always,            // a picture: opening the file named is the job
+    by_the_link_rule,  // a settings file: only where link_may_be_followed() allows (link_rule.h)
+};
+int open_regular_file(const QString& path, struct stat* info,
+                      FollowLinks links = FollowLinks::always);
 
 }  // namespace platform
