@@ -30,12 +30,12 @@ void redraw_subwin(Viewer& v) {
 
 // A frame's move: the picture moves by the frame's step; the reel follows incr only.
 void move_picture(Viewer& v, bool it_was_wheel_mode) {
-    if (v.wheel_incr_enabled == 1 && !it_was_wheel_mode) {
-        v.wheel_incr_enabled = 0;
+    if (v.wheel_incr_enabled == WheelHandOver::move_then_restore && !it_was_wheel_mode) {
+        v.wheel_incr_enabled = WheelHandOver::none;
         v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio));
         v.incr = v.wheel_incr;
     }
-    if (!it_was_wheel_mode && v.wheel_incr_enabled == 0)
+    if (!it_was_wheel_mode && v.wheel_incr_enabled == WheelHandOver::none)
         v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio) + v.wheel);
     v.wheel = 0;
     if (v.film_reel_mode == 1) v.ops.reel_advance();
@@ -99,11 +99,11 @@ FrameResult run_frame(Viewer& v) {
         v.wheel = 0;
         v.wheel_incr = v.incr;
         v.incr = leaving_step;
-        v.wheel_incr_enabled = 3;
+        v.wheel_incr_enabled = WheelHandOver::past_picture_end;
         it_was_wheel_mode = true;
         if (v.renzokumode == 1) {
             v.outofimagescroll = 1;
-            v.wheel_incr_enabled = 2;
+            v.wheel_incr_enabled = WheelHandOver::past_strip_end;
         }
     };
     if (v.crop_height2 > strip_height && v.wheel < 0) overshoot(strip_height, -1);
@@ -136,13 +136,13 @@ FrameResult run_frame(Viewer& v) {
 void image_scroll(Viewer& v) {
     v.in_image_scroll = 1;
     v.ops.bindRisaizu();
-    if (v.wheel_incr_enabled == 3) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_picture_end) {
         v.incr = v.wheel_incr;
-        v.wheel_incr_enabled = 1;
+        v.wheel_incr_enabled = WheelHandOver::move_then_restore;
     }
-    if (v.wheel_incr_enabled == 2) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_strip_end) {
         v.incr = v.incr * std::abs(v.wheel_incr) * 2;
-        v.wheel_incr_enabled = 1;
+        v.wheel_incr_enabled = WheelHandOver::move_then_restore;
     }
     if (v.renzokumode == 0) v.crop_height = 0;
     v.crop_height2 = v.crop_height + v.canvas_height;

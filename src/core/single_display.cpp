@@ -34,9 +34,9 @@ bool single_picture_display(Viewer& v) {
     v.pic_in_img2 = 1;
 
     // A wheel move that carried the last view past its end left its former speed here.
-    if (v.wheel_incr_enabled == 3) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_picture_end) {
         v.incr = v.wheel_incr;
-        v.wheel_incr_enabled = 0;
+        v.wheel_incr_enabled = WheelHandOver::none;
         v.wheel_incr = 0;
     }
 

@@ -86,14 +86,14 @@ TEST_F(ScrollEngine, ScrollEnteredWithOutofimagescrollRunsItsEntryStepsOnly) {
     v->ops.bindRisaizu = [&] { ++binds; };
     place_strip(3000, 100);
     v->outofimagescroll = 1;
-    v->wheel_incr_enabled = 3;
+    v->wheel_incr_enabled = WheelHandOver::past_picture_end;
     v->wheel_incr = -3;
     v->incr = -1;
     scroll();
     EXPECT_EQ(v->pump.pumps(), 0);
     EXPECT_EQ(binds, 1);
     EXPECT_EQ(v->incr, -3);
-    EXPECT_EQ(v->wheel_incr_enabled, 1);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::move_then_restore);
     EXPECT_EQ(item_y(), -100);
 }
 
@@ -196,7 +196,8 @@ TEST_F(ScrollEngine, WheelPastTheEndOutsideSeqStandsThenLeavesAtOnePixel) {
     EXPECT_EQ(ys[2], -1150);
     EXPECT_EQ(v->incr, -1);
     EXPECT_EQ(v->wheel_incr, -2);
-    EXPECT_EQ(v->wheel_incr_enabled, 3);  // the display loop restores -2 for the next picture
+    // The display loop restores -2 for the next picture.
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::past_picture_end);
 }
 
 TEST_F(ScrollEngine, WheelPastTheStripEndInSeqHandsTheBoostToTheNextStrip) {
@@ -208,7 +209,7 @@ TEST_F(ScrollEngine, WheelPastTheStripEndInSeqHandsTheBoostToTheNextStrip) {
     scroll();
     EXPECT_EQ(v->pump.pumps(), 2);  // returned right after the overshoot frame's pump
     EXPECT_EQ(v->outofimagescroll, 1);
-    EXPECT_EQ(v->wheel_incr_enabled, 2);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::past_strip_end);
     EXPECT_EQ(v->wheel_incr, -2);
 
     // The next strip: its first frame moves by 2 x the former speed and the former speed again.

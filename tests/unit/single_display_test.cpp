@@ -237,14 +237,14 @@ TEST_F(SingleDisplay, StandingViewKeepsTheFittedPictureUntilAHandlerActs) {
 }
 
 TEST_F(SingleDisplay, WheelHandOverRestoresTheFormerSpeed) {
-    v->wheel_incr_enabled = 3;
+    v->wheel_incr_enabled = WheelHandOver::past_picture_end;
     v->wheel_incr = -4;
     v->incr = 1;
     v->outofimagescroll = 1;  // end the pause at once
     show(800, 600, size_canvas_width);
     EXPECT_EQ(v->incr, -4);
     EXPECT_EQ(v->wheel_incr, 0);
-    EXPECT_EQ(v->wheel_incr_enabled, 0);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::none);
 }
 
 // Travelling down at -2, a wheel notch down that would carry the view past the end: the picture

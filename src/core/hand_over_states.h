@@ -1,0 +1,21 @@
+#pragma once
+// The named values of the record's fields that hold more than on and off. Each field keeps its
+// name in viewer_state; its type says which of these it holds, so that a bare number can't be
+// stored into it or compared with it.
+
+// wheel_incr_enabled: what a wheel move that passed an end of the view still owes the scroll.
+enum class WheelHandOver {
+    // Nothing pending: frames move by incr + wheel.
+    none = 0,
+    // The next frame moves once by the present incr, then restores incr from wheel_incr.
+    move_then_restore = 1,
+    // SEQ mode: a wheel move carried the view past an end of the strip and the scroll returned
+    // for the next strip; that scroll's first frame moves by twice abs(wheel_incr) in the
+    // wheel's direction, then the former speed wheel_incr resumes.
+    past_strip_end = 2,
+    // Outside SEQ mode: a wheel move carried the view past an end of the picture; incr leaves it
+    // at one pixel a frame and wheel_incr holds the former speed, which the display loop (or a
+    // scroll entered before it could) restores.
+    past_picture_end = 3,
+};
+
