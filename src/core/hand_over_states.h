@@ -19,3 +19,14 @@ enum class WheelHandOver {
     past_picture_end = 3,
 };
 
+// configevent: how the window resizes handled so far bear on the next one.
+enum class ConfigEvent {
+    // No resize handled yet and no full-screen command given: the next resize in SEQ mode also
+    // re-positions the strip.
+    none = 0,
+    // A resize has been handled in the ordinary way.
+    resized = 1,
+    // A full-screen command was given: a resize in SEQ mode only takes the new size, one outside
+    // SEQ mode is handled in the ordinary way.
+    full_screen = 2,
+};

@@ -245,7 +245,8 @@ struct viewer_state {
     // wheel_incr_enabled    scroll engine                               scroll engine; loop (past_
     //                                                                   picture_end, non-SEQ) / loop
     //                                                                   (to none); engine
-    // configevent           resize handler (1), full-screen toggles (2) resize handler
+    // configevent           resize handler (resized), full-screen       resize handler
+    //                       toggles (full_screen)
     int count1disable = 0;
     int disablegonextpicture = 0;
     int scalecommand = 0;
@@ -254,6 +255,6 @@ struct viewer_state {
     int gonext2 = 0;          // 0, +2 or -2: double step after a direction change
     int fromreel = 0;
     int folder_renewed = 0;
-    int configevent = 0;      // 0..2
+    ConfigEvent configevent = ConfigEvent::none;
 };
 // clang-format on

@@ -44,7 +44,7 @@ void seq_reposition(Viewer& v) {
 void switch_full_screen(Viewer& v) {
     v.canvas->remove(QString::fromLatin1(picture_tag));
     v.canvas->remove(QString::fromLatin1(subwindow_tag));
-    v.configevent = 2;
+    v.configevent = ConfigEvent::full_screen;
     if (v.fullscreen == 0) {
         platform::grid_border(v.root, 0);
         v.root->setWindowState(v.root->windowState() | Qt::WindowFullScreen);
@@ -77,9 +77,9 @@ void configure(Viewer& v, QSize size) {
     v.resize.last_at = v.clock.now();
     v.resize.awaited_until = -1;
 
-    if (v.renzokumode == 1 && v.configevent == 2) return;
-    if (v.renzokumode == 1 && v.configevent == 0) seq_reposition(v);
-    v.configevent = 1;
+    if (v.renzokumode == 1 && v.configevent == ConfigEvent::full_screen) return;
+    if (v.renzokumode == 1 && v.configevent == ConfigEvent::none) seq_reposition(v);
+    v.configevent = ConfigEvent::resized;
     if (v.count1 < 0) v.count1 = 0;
     pump_once_not_nested(v);
 }
