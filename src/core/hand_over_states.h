@@ -30,3 +30,10 @@ enum class ConfigEvent {
     // SEQ mode is handled in the ordinary way.
     full_screen = 2,
 };
+
+// stall: the modal wait of a click-to-continue box, and which box ended it.
+enum class Stall {
+    waiting = 0,    // a box waits for its click
+    continued = 1,  // a box with the command xto1 was clicked: any box but the one below
+    cancelled = 2,  // the box with the command xto2 was clicked: the save question's cancel box
+};

@@ -198,7 +198,7 @@ struct viewer_state {
     QString square = "□";
 
     // --- Modal waits and exit ------------------------------------------------------------------
-    int stall = 0;            // 0 while a click-to-continue box waits; its click sets 1 or 2
+    Stall stall = Stall::waiting;  // while a click-to-continue box waits; its click ends the wait
     int quitnow = 0;          // 1 while a box of the save or renew flow waits
     int getoutofprogram = 0;  // 1 = the display loop ends the program at its next pass
     int emergencyquit = 0;    // 1 = Escape or close came in the present pass

@@ -79,7 +79,7 @@ protected:
 
 private:
     void click_scripted_box() {
-        if (v->canvas == nullptr || v->stall != 0) return;
+        if (v->canvas == nullptr || v->stall != Stall::waiting) return;
         // A box that the script doesn't expect is a failure, and is clicked all the same: a
         // test must never wait for ever.
         QString tag = clicks.empty() ? QString() : clicks.front();

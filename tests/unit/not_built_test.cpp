@@ -191,7 +191,7 @@ protected:
                 QWidget* box = v->canvas->window_widget(boxes.front());
                 auto* button = qobject_cast<QAbstractButton*>(box);
                 if (!button) button = box->findChild<QAbstractButton*>();
-                if (button && v->stall == 0) button->click();
+                if (button && v->stall == Stall::waiting) button->click();
                 return;
             }
         };

@@ -161,7 +161,7 @@ TEST_F(Quit, QuitDuringTheFolderWarningBoxTakesEffectAfterTheBox) {
     bool box_seen = false;
     v->pump.before_pump = [&](long) {
         const auto items = v->canvas->find_withtag("warning");
-        if (items.empty() || v->stall != 0) return;
+        if (items.empty() || v->stall != Stall::waiting) return;
         if (!box_seen) {
             box_seen = true;
             getout2(*v);

@@ -26,7 +26,7 @@ protected:
         write("texts_folder_02/b.txt", "plain text");
         // Every warning box is clicked at the first pump that sees it; what it showed is kept.
         v->pump.before_pump = [this](long) {
-            if (v->canvas == nullptr || v->stall != 0) return;
+            if (v->canvas == nullptr || v->stall != Stall::waiting) return;
             const auto items = v->canvas->find_withtag("warning");
             if (items.empty()) return;
             auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
@@ -273,14 +273,14 @@ TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
     struct Case {
         const char* what;
         double period_s;
-        int stall_value;
+        Stall stall_value;
         int outofimagescroll;
         double within_s;
     };
     const Case cases[] = {
-        {"box of a second", box_wait_seconds, 1, 0, box_wait_seconds},
-        {"save question", question_wait_seconds, 2, 0, question_wait_seconds},
-        {"scroll told to end", box_wait_seconds, 1, 1, v->sleep_time},
+        {"box of a second", box_wait_seconds, Stall::continued, 0, box_wait_seconds},
+        {"save question", question_wait_seconds, Stall::cancelled, 0, question_wait_seconds},
+        {"scroll told to end", box_wait_seconds, Stall::continued, 1, v->sleep_time},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,14 +315,14 @@ TEST_F(ReadFolder, InnerWaitsClickEndsTheOuterWaitToo) {
             inner_started = true;
             place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::center,
                       "inner");
-            EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), 1);
+            EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), Stall::continued);
             return;
         }
         const auto inner = v->canvas->find_withtag("inner");
-        if (!inner.empty() && v->stall == 0)
+        if (!inner.empty() && v->stall == Stall::waiting)
             qobject_cast<QPushButton*>(v->canvas->window_widget(inner[0]))->click();
     };
-    EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"outer"}), 1);
+    EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"outer"}), Stall::continued);
     EXPECT_TRUE(inner_started);
     EXPECT_TRUE(v->canvas->find_withtag("outer").empty());
     EXPECT_TRUE(v->canvas->find_withtag("inner").empty());
