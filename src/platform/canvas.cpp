@@ -328,11 +328,6 @@ ItemId Canvas::item_at(QPointF point) const {
     return 0;
 }
 
-void Canvas::set_requested_size(int width, int height) {
-    requested_ = QSize(width, height);
-    updateGeometry();
-}
-
 QSize Canvas::sizeHint() const { return requested_; }
 
 QColor Canvas::background() const { return background_; }

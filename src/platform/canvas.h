@@ -109,7 +109,6 @@ public:
     // fill is under the point only where its outline is.
     ItemId item_at(QPointF point) const;
 
-    void set_requested_size(int width, int height);
     QSize sizeHint() const override;
     QColor background() const;
     // Canvas pixels to a logical pixel: the screen's device pixel ratio for a canvas in screen
