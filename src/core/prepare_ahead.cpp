@@ -27,8 +27,7 @@ std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
 }
 
 // The pass makes the thumbnail from the turned picture before it cuts it, and sizes the cut.
-imaging::Picture::ViewPlan plan_for(int w, int h, const void* context) {
-    const auto& r = *static_cast<const PrepareRequest*>(context);
+imaging::Picture::ViewPlan plan_for(int w, int h, const PrepareRequest& r) {
     imaging::Picture::ViewPlan plan;
     plan.quarter_turns = r.quarter_turns;
     const bool across = r.quarter_turns % 2 != 0;
@@ -51,15 +50,15 @@ imaging::Picture::ViewPlan plan_for(int w, int h, const void* context) {
 
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     if (r.quarter_turns != 0 || r.crop || r.new_crop)
-        return imaging::Picture::open_for_view(r.path, plan_for, &r);
+        return imaging::Picture::open_for_view(r.path,
+                                               [&r](int w, int h) { return plan_for(w, h, r); });
     // The fitted picture, the display size and the thumbnail, all from the stored size.
-    const auto sizes_for = [](int w, int h, const void* context) {
-        const auto& request = *static_cast<const PrepareRequest*>(context);
-        std::vector<QSize> sizes = view_sizes(w, h, request);
-        sizes.push_back(thumbnail_size(w, h, request.canvas_width, request.canvas_height));
+    const auto sizes_for = [&r](int w, int h) {
+        std::vector<QSize> sizes = view_sizes(w, h, r);
+        sizes.push_back(thumbnail_size(w, h, r.canvas_width, r.canvas_height));
         return sizes;
     };
-    return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
+    return imaging::Picture::open_for_sizes(r.path, sizes_for);
 }
 
 PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock) {

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,10 +79,9 @@ public:
     // and the others from the decode. A damaged file fails here as in open(), and so does
     // a file that changes while it is read. BMP files are opened as by open() followed by
     // prepare_resized() for each size.
-    using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height,
-                                            const void* context);
-    static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
-                                                 const void* context, QString* why = nullptr);
+    using SizesFor = std::function<std::vector<QSize>(int stored_width, int stored_height)>;
+    static std::optional<Picture> open_for_sizes(const QString& path, const SizesFor& sizes_for,
+                                                 QString* why = nullptr);
 
     // What a view does to a picture before it sizes it, and the sizes it asks for: the picture
     // turned by `quarter_turns` clockwise is asked for at `turned_sizes`; that turned picture
@@ -92,15 +92,15 @@ public:
         std::vector<QSize> turned_sizes;
         std::vector<QSize> cut_sizes;
     };
-    using PlanFor = ViewPlan (*)(int stored_width, int stored_height, const void* context);
+    using PlanFor = std::function<ViewPlan(int stored_width, int stored_height)>;
     // Opens a picture for a view that turns and cuts it as `plan_for` says from the stored size.
     // turned(quarter_turns) of the result, and cut(box) of that, give pictures that keep only the
     // sizes of the plan, made as open_for_sizes makes them (from a reduced decode where every
     // size allows it; the box is then cut at the reduced scale), and that decode their full
     // pixels from the file, turned and cut, when something asks for them. Other turns and boxes
     // work on the full pixels as always.
-    static std::optional<Picture> open_for_view(const QString& path, PlanFor plan_for,
-                                                const void* context, QString* why = nullptr);
+    static std::optional<Picture> open_for_view(const QString& path, const PlanFor& plan_for,
+                                                QString* why = nullptr);
 
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);

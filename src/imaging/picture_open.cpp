@@ -272,15 +272,15 @@ std::optional<QSize> Picture::stored_size(const QString& path) {
 }
 
 std::optional<Picture> Picture::open(const QString& path, QString* why) {
-    return open_for_sizes(path, nullptr, nullptr, why);
+    return open_for_sizes(path, nullptr, why);
 }
 
-std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
-                                               const void* context, QString* why) {
+std::optional<Picture> Picture::open_for_sizes(const QString& path, const SizesFor& sizes_for,
+                                               QString* why) {
     if (!sizes_for) return open_for(path, why, nullptr);
     std::vector<QSize> sizes;
     const ViewMaker view{[&](QSize stored) {
-                             sizes = sizes_for(stored.width(), stored.height(), context);
+                             sizes = sizes_for(stored.width(), stored.height());
                              return largest(sizes);
                          },
                          [&](QSize stored, const Picture& decoded, const FileIdentity& identity,
@@ -302,12 +302,12 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
     return open_for(path, why, &view);
 }
 
-std::optional<Picture> Picture::open_for_view(const QString& path, PlanFor plan_for,
-                                              const void* context, QString* why) {
+std::optional<Picture> Picture::open_for_view(const QString& path, const PlanFor& plan_for,
+                                              QString* why) {
     ViewPlan plan;
     const ViewMaker view{
         [&](QSize stored) {
-            plan = plan_for(stored.width(), stored.height(), context);
+            plan = plan_for(stored.width(), stored.height());
             return needed_for(stored, plan);
         },
         [&](QSize stored, const Picture& decoded, const FileIdentity& identity, QString* failure) {

@@ -135,8 +135,8 @@ TEST_F(DisplayLoop, APictureWhoseFileGoesBeforeItsViewIsBuiltIsSkipped) {
     v->ops.gonextpicture = [this, opener] {
         opener();
         if (v->count1 != 2) return;
-        const auto no_sizes = [](int, int, const void*) { return std::vector<QSize>{}; };
-        v->img0 = imaging::Picture::open_for_sizes(path("pics/2.png"), no_sizes, nullptr).value();
+        const auto no_sizes = [](int, int) { return std::vector<QSize>{}; };
+        v->img0 = imaging::Picture::open_for_sizes(path("pics/2.png"), no_sizes).value();
         ASSERT_TRUE(QFile::remove(path("pics/2.png")));
     };
     EXPECT_EQ(passes(2), (std::vector<int>{1, 2, 3}));

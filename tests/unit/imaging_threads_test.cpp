@@ -32,10 +32,6 @@ std::vector<QSize> sizes_of_thread(int thread) {
     return sizes;
 }
 
-std::vector<QSize> every_size(int, int, const void* context) {
-    return *static_cast<const std::vector<QSize>*>(context);
-}
-
 struct ThreadWork {
     Picture source;
     QString file;
@@ -61,7 +57,7 @@ void resize_many_times(ThreadWork& work) {
         }
         const std::vector<QSize> largest{work.sizes.back()};
         const std::optional<Picture> opened =
-            Picture::open_for_sizes(work.file, every_size, &largest);
+            Picture::open_for_sizes(work.file, [&largest](int, int) { return largest; });
         const std::optional<Picture> prepared =
             opened ? opened->resized(largest[0].width(), largest[0].height()) : std::nullopt;
         if (!prepared || max_difference(*prepared, work.expected.back()) != 0) ++work.faults;

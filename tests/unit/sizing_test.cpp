@@ -153,14 +153,12 @@ TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
         {{{1072, 803}}, {1072, 803}},  // only the retry's size
         {{{500, 400}}, {}},            // neither
     };
-    const auto prepared_sizes = [](int, int, const void* context) {
-        return *static_cast<const std::vector<QSize>*>(context);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.img3.width());
         ASSERT_TRUE(solid(800, 600, QColor(200, 30, 40)).save(path("p.png")));
-        v->gazou[1] =
-            imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
+        v->gazou[1] = imaging::Picture::open_for_sizes(path("p.png"), [&c](int, int) {
+                          return c.prepared;
+                      }).value();
         ASSERT_TRUE(QFile::remove(path("p.png")));
         v->img3 = solid(7, 7, Qt::blue);
         v->canvas_width3 = -1;
