@@ -1,6 +1,7 @@
 // The steering controls: speed steps, stop, fast, SEQ, sub-window, next and previous.
 #include "panel/controls.h"
 
+#include "core/constants.h"
 #include "steering_fixture.h"
 
 namespace {
@@ -246,14 +247,14 @@ TEST_F(ControlsOnTheStream, FastSwitchedOffGoesOnAtTheNormalPaceAtOnce) {
 
 TEST_F(ControlsOnTheStream, SubWindowOffRemovesItAtOnceAndOnAsksForARedraw) {
     start(4);
-    v->canvas->create_rectangle(0, 0, 10, 10, Qt::white, 1, std::nullopt, {"zentai"});
+    v->canvas->create_rectangle(0, 0, 10, 10, Qt::white, 1, std::nullopt, {subwindow_tag});
     v->outofimagescroll = 0;  // left raised by the listing
     for (auto handler : {zbutton, zbutton2}) {
         v->zentai_mode = 1;
         v->zentai_show = 0;
         handler(*v);
         EXPECT_EQ(v->zentai_mode, 0);
-        EXPECT_TRUE(v->canvas->find_withtag("zentai").empty());
+        EXPECT_TRUE(v->canvas->find_withtag(subwindow_tag).empty());
         EXPECT_EQ(v->zentai_show, 1);
         v->zentai_show = 0;
         handler(*v);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
@@ -141,10 +142,10 @@ TEST_F(Quit, EscapesInSeparatePassesEndAtTheTopOfTheNext) {
 TEST_F(Quit, QuitDuringASaveFlowWaitEndsAtOnce) {
     display_pass(*v);
     place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::center,
-              "message1");
+              save_question_tag);
     at(3, [this] { v->ops.getout(); });
     try {
-        wait_for_click(*v, question_wait_seconds, {"message1"}, QuitDuringWait::immediate);
+        wait_for_click(*v, question_wait_seconds, {save_question_tag}, QuitDuringWait::immediate);
         FAIL() << "the wait went on after QUIT";
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.status, 0);
@@ -160,7 +161,7 @@ TEST_F(Quit, QuitDuringTheFolderWarningBoxTakesEffectAfterTheBox) {
     choosers.answer(path("more"));
     bool box_seen = false;
     v->pump.before_pump = [&](long) {
-        const auto items = v->canvas->find_withtag("warning");
+        const auto items = v->canvas->find_withtag(warning_tag);
         if (items.empty() || v->stall != Stall::waiting) return;
         if (!box_seen) {
             box_seen = true;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/constants.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/startup.h"
@@ -118,8 +119,8 @@ TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
         v->img3 = imaging::Picture::black(60, 810);
         v->canvas_width3 = 500;
         // A sub-window drawn before the fitted picture comes, over the place where it comes.
-        const platform::ItemId subwin = v->canvas->create_rectangle(480, 20, 600, 100, Qt::blue, 2,
-                                                                    QColor(Qt::black), {"zentai"});
+        const platform::ItemId subwin = v->canvas->create_rectangle(
+            480, 20, 600, 100, Qt::blue, 2, QColor(Qt::black), {subwindow_tag});
         int clicks = 0;
         v->ops.callback = [&clicks] { ++clicks; };
         auto click_at = [this](QPointF at) {
@@ -142,7 +143,7 @@ TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
         EXPECT_EQ(heights[fitted_from - 1], strip);
         EXPECT_EQ(heights[fitted_from], 810);
         EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{500, 0}));
-        EXPECT_EQ(v->canvas->find_withtag("picture"), std::vector<platform::ItemId>{v->can1});
+        EXPECT_EQ(v->canvas->find_withtag(picture_tag), std::vector<platform::ItemId>{v->can1});
         EXPECT_EQ(v->canvas->item_at({530, 50}), subwin);  // the fitted picture lies beneath
         EXPECT_EQ(clicks, fitted_from);  // the scrolled picture took every click, the fitted none
         v->canvas->remove(subwin);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/picture_item.h"
 #include "core/startup.h"
 #include "core/strip_position.h"
@@ -270,7 +271,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     EXPECT_EQ(colour_at(v->img2, 500, 1500 + 3), red);
     ASSERT_NE(v->can1, 0);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -690}));
-    EXPECT_EQ(v->canvas->tags(v->can1), QStringList{"picture"});
+    EXPECT_EQ(v->canvas->tags(v->can1), QStringList{picture_tag});
     EXPECT_EQ(v->canvas->bbox(v->can1)->height(), 2310);
     EXPECT_EQ(v->previous_incr, down);
     EXPECT_EQ(v->renzokuinit, 0);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/constants.h"
 #include "core/strip_position.h"
 #include "panel/panel_show.h"
 #include "steering_fixture.h"
@@ -166,7 +167,7 @@ TEST_F(WindowResize, TheFullButtonIsRebuiltPinkInFullScreen) {
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(v->button5, nullptr);
     EXPECT_NE(v->button5->styleSheet().indexOf(QColor("pink").name()), -1);
-    EXPECT_TRUE(v->canvas->find_withtag("picture").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(picture_tag).empty());
 }
 
 // A window manager answers a full-screen switch some frames later: the next view waits for the
