@@ -56,8 +56,8 @@ void resize_many_times(ThreadWork& work) {
             if (!rows || max_difference(*rows, want) != 0) ++work.faults;
         }
         const std::vector<QSize> largest{work.sizes.back()};
-        const std::optional<Picture> opened =
-            Picture::open_for_sizes(work.file, [&largest](int, int) { return largest; });
+        const std::optional<Picture> opened = Picture::open_for_sizes(
+            work.file, [&largest](int, int) -> const std::vector<QSize>& { return largest; });
         const std::optional<Picture> prepared =
             opened ? opened->resized(largest[0].width(), largest[0].height()) : std::nullopt;
         if (!prepared || max_difference(*prepared, work.expected.back()) != 0) ++work.faults;
