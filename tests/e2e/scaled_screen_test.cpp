@@ -19,12 +19,11 @@ namespace {
 using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
-constexpr int kTolerance = 40;
-constexpr int kScrollStartsMs = 1500;  // from the first sub-window to a running scroll
+constexpr int kScrollStartsMs = 1500;    // from the first sub-window to a running scroll
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
-bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
+bool near(QRgb pixel, Rgb c, int tolerance = kColourTolerance) {
     return colour_near(pixel, c, tolerance);
 }
 
@@ -65,7 +64,7 @@ bool save_picture(const WorkDir& work, int w, int h, const std::function<Rgb(int
 }
 
 PixelBox box_of(const QImage& shot, Rgb colour, const PixelBox& within,
-                int tolerance = kTolerance) {
+                int tolerance = kColourTolerance) {
     return colour_box(shot, colour, within, tolerance);
 }
 
