@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/constants.h"
+#include "core/frame_schedule.h"
 #include "core/pauses.h"
 #include "core/viewer.h"
 
@@ -66,8 +67,7 @@ Stall wait_for_click(Viewer& v, double period_s, const QStringList& tags, QuitDu
         // A period shorter than one frame holds no whole frame: pump once per frame anyway, or
         // the wait would spin without ever seeing the click.
         if (v.pump.pumps() == pumps_before) {
-            v.clock.wait_until(v.clock.now() + v.sleep_time);
-            v.pump.pump();
+            frame_after_one_period(v);
         }
     }
     if (quit == QuitDuringWait::immediate) v.quitnow = quitnow_before;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/constants.h"
+#include "core/frame_schedule.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/screen_pixels.h"
@@ -41,19 +42,6 @@ void move_picture(Viewer& v, bool it_was_wheel_mode) {
     if (v.film_reel_mode == 1) v.ops.reel_advance();
 }
 
-// A frame's wait for its slot on the cumulative schedule.
-void wait_for_slot(Viewer& v) {
-    if (v.initscroll == 0) {
-        v.timecount = 1;
-        v.elapsetime = v.sleep_time;
-        v.start_time = v.clock.now();
-        v.initscroll = 1;
-    }
-    const double slot = v.start_time + v.elapsetime;
-    if (v.toggletime == 0) v.clock.wait_until(slot);
-    if (v.probes.on_frame) v.probes.on_frame(slot, v.clock.now());
-}
-
 // A frame's sub-window refresh, after the pump: the sub-window is cleared while it is off;
 // while it is on, it is drawn afresh when asked for (zentai_show) and when the middle of the
 // view crosses the join of a two-picture strip, so that it shows the picture now in the middle.
@@ -80,7 +68,7 @@ void show_end_of_picture(Viewer& v, double end_hold, double fitted_hold) {
     sleeploop(v, end_hold);
     show_picture_item(v, v.img3, v.canvas_width3, 0, /*clickable=*/false);
     if (v.outofimagescroll == 1) return;
-    v.pump.pump();
+    frame_now(v);
     sleeploop(v, fitted_hold);
 }
 
@@ -110,10 +98,7 @@ FrameResult run_frame(Viewer& v) {
     if (v.crop_height2 < v.canvas_height && v.wheel > 0) overshoot(v.canvas_height, 1);
 
     move_picture(v, it_was_wheel_mode);
-    wait_for_slot(v);
-    v.pump.pump();
-    v.timecount += 1;
-    v.elapsetime = v.sleep_time * v.timecount;
+    next_frame(v);
     if (v.outofimagescroll == 1) return FrameResult::scroll_ends;
 
     refresh_subwin(v);
@@ -151,13 +136,6 @@ void image_scroll(Viewer& v) {
     while (v.outofimagescroll == 0) {
         if (run_frame(v) == FrameResult::scroll_ends) return;
     }
-}
-
-void continue_schedule(Viewer& v) {
-    if (v.initscroll == 0) return;
-    const double slot = v.start_time + v.elapsetime;
-    const double now = v.clock.now();
-    if (now > slot) v.start_time = now - v.elapsetime;
 }
 
 void skip_quater_canvas(Viewer& v) {

@@ -229,12 +229,12 @@ TEST_F(ControlsOnTheStream, TwoPreviousPressesInOnePumpGoBackTwoOutsideSeq) {
 TEST_F(ControlsOnTheStream, FastSwitchedOffGoesOnAtTheNormalPaceAtOnce) {
     start(4);
     const long on_at = v->pump.pumps() + 50, off_at = on_at + 600;
-    at_pump[on_at] = [this] { fastscroll2(*v); };
-    at_pump[off_at] = [this] { fastscroll2(*v); };
+    at_frame[on_at] = [this] { fastscroll2(*v); };
+    at_frame[off_at] = [this] { fastscroll2(*v); };
     std::vector<double> frame_times;
-    v->probes.on_frame = [&](double, double now) {
+    on_scroll_frame([&](double, double now) {
         if (v->pump.pumps() >= off_at) frame_times.push_back(now);
-    };
+    });
     display_pass(*v);
     display_pass(*v);
     ASSERT_GE(frame_times.size(), 3u);

@@ -32,15 +32,12 @@ protected:
         write("vertical_folder.txt", folder_file);
         startup(*v);
         v->probes.on_view_opened = [this] { opened.push_back(v->count1); };
-        v->pump.before_pump = [this](long n) {
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-        };
     }
     void restart(const QByteArray& folder_file) {
         ViewerFixture::TearDown();
         ViewerFixture::SetUp();
         opened.clear();
-        at_pump.clear();
+        at_frame.clear();
         start_with(folder_file);
     }
     // Runs passes until the program ends; the number of passes that ran to their end.
@@ -59,13 +56,7 @@ protected:
     QByteArray remembered(int position) const {
         return path("pics").toUtf8() + "\n" + QByteArray::number(position);
     }
-    // Calls the next pump's number + offset from now.
-    void at(long offset, std::function<void()> f) {
-        at_pump[v->pump.pumps() + offset] = std::move(f);
-    }
-
     std::vector<int> opened;
-    std::map<long, std::function<void()>> at_pump;
 };
 
 TEST_F(Quit, QuitRemembersThePositionAndTheNextStartShowsThatPicture) {

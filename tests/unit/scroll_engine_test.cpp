@@ -17,10 +17,6 @@ protected:
     void SetUp() override {
         ViewerFixture::SetUp();
         make_window(*v);
-        v->pump.before_pump = [this](long n) {
-            auto it = at_pump.find(n);
-            if (it != at_pump.end()) it->second();
-        };
     }
     // img2 of the given height at the top of the view (crop_height rows scrolled).
     void place_strip(int height, double crop_height) {
@@ -35,7 +31,6 @@ protected:
         image_scroll(*v);
         v->in_image_scroll = 0;
     }
-    std::map<long, std::function<void()>> at_pump;  // scripted events by pump number
 };
 
 TEST_F(ScrollEngine, PausesLastWholeFramesBelowTheirLength) {
@@ -56,7 +51,7 @@ TEST_F(ScrollEngine, PausesLastWholeFramesBelowTheirLength) {
 
 TEST_F(ScrollEngine, SleeploopEndsAfterThePumpThatRaisesOutofimagescroll) {
     v->sleep_time = 1.0 / 60;
-    at_pump[2] = [this] { v->outofimagescroll = 1; };
+    at_frame[2] = [this] { v->outofimagescroll = 1; };
     sleeploop(*v, 1.5);
     EXPECT_EQ(v->pump.pumps(), 3);
     sleeploop2(*v, 1.5);  // the same flag doesn't shorten the splash pause
@@ -67,11 +62,11 @@ TEST_F(ScrollEngine, LateFrameIsCaughtUpWithoutDrift) {
     v->sleep_time = 1.0 / 60;
     place_strip(100000, 0);
     std::vector<double> lateness;
-    v->probes.on_frame = [&](double slot, double now) {
+    on_scroll_frame([&](double slot, double now) {
         lateness.push_back(now - slot);
         if (lateness.size() == 120) v->outofimagescroll = 1;
-    };
-    at_pump[10] = [this] { clock.advance(0.1); };  // a handler that takes six frame periods
+    });
+    at_frame[10] = [this] { clock.advance(0.1); };  // a handler that takes six frame periods
     const double start = clock.now();
     scroll();
     ASSERT_EQ(lateness.size(), 120u);
@@ -182,9 +177,9 @@ TEST_F(ScrollEngine, WheelPastTheEndOutsideSeqStandsThenLeavesAtOnePixel) {
     place_strip(2000, 0);
     // Entry step 5 puts a single picture at its top; move there by the space key's rule.
     std::vector<double> ys;
-    v->probes.on_frame = [&](double, double) { ys.push_back(item_y()); };
+    on_scroll_frame([&](double, double) { ys.push_back(item_y()); });
     v->crop_height = 0;
-    at_pump[0] = [this] {  // jump near the bottom, then a notch down that would pass it
+    at_frame[0] = [this] {  // jump near the bottom, then a notch down that would pass it
         v->crop_height = 1150;
         v->canvas->set_coords(v->can1, {0, -1150});
         mouse_wheel(*v, -120);
@@ -205,7 +200,7 @@ TEST_F(ScrollEngine, WheelPastTheStripEndInSeqHandsTheBoostToTheNextStrip) {
     v->renzokumode = 1;
     v->incr = -2;
     place_strip(2000, 1150);
-    at_pump[0] = [this] { mouse_wheel(*v, -120); };
+    at_frame[0] = [this] { mouse_wheel(*v, -120); };
     v->in_image_scroll = 1;
     scroll();
     EXPECT_EQ(v->pump.pumps(), 2);  // returned right after the overshoot frame's pump
@@ -217,10 +212,10 @@ TEST_F(ScrollEngine, WheelPastTheStripEndInSeqHandsTheBoostToTheNextStrip) {
     place_strip(5000, 0);
     v->outofimagescroll = 0;
     std::vector<double> ys;
-    v->probes.on_frame = [&](double, double) {
+    on_scroll_frame([&](double, double) {
         ys.push_back(item_y());
         if (ys.size() == 3) v->outofimagescroll = 1;
-    };
+    });
     scroll();
     ASSERT_EQ(ys.size(), 3u);
     EXPECT_EQ(ys[0], -6);
@@ -264,7 +259,7 @@ TEST_F(ScrollEngine, SingleStripInSeqEndsWhenTheViewPassesIt) {
 TEST_F(ScrollEngine, StandingViewNeverEndsByItself) {
     v->incr = 0;
     place_strip(810, 0);
-    at_pump[500] = [this] { v->outofimagescroll = 1; };
+    at_frame[500] = [this] { v->outofimagescroll = 1; };
     scroll();
     EXPECT_EQ(v->pump.pumps(), 501);
     EXPECT_EQ(item_y(), 0);

@@ -416,7 +416,7 @@ TEST_F(StripComposerViewer, PlacedPicturesShowWhatTheComposedStripShows) {
 // schedule; a new strip starts the schedule afresh, a full period from now.
 TEST_F(StripComposerViewer, AJoinGoesOnInTheRunningFrameSchedule) {
     std::vector<double> slots;
-    v->probes.on_frame = [&](double slot, double) { slots.push_back(slot); };
+    on_scroll_frame([&](double slot, double) { slots.push_back(slot); });
     v->pump.before_pump = [this](long) { v->outofimagescroll = 1; };  // one frame a scroll
     const double period = v->sleep_time;
     struct Case {

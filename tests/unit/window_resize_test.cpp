@@ -116,7 +116,7 @@ TEST_F(WindowResize, AContinuousResizeRebuildsOnceAtTheLastSize) {
         rebuilds = 0;
         const long now = v->pump.pumps();
         for (int i = 0; i < changes; ++i)
-            at_pump[now + i] = [this, i] { v->root->resize(260 + 2 * i, 190 + i); };
+            at_frame[now + i] = [this, i] { v->root->resize(260 + 2 * i, 190 + i); };
     });
     EXPECT_EQ(next, 2);
     EXPECT_EQ(rebuilds, 1);
@@ -163,7 +163,7 @@ TEST_F(WindowResize, TheFullButtonIsRebuiltPinkInFullScreen) {
     const QPointer<QWidget> before = v->button5;
     ASSERT_FALSE(before.isNull());
     full_screen(*v);
-    v->pump.pump();
+    frame_now(*v);
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(v->button5, nullptr);
     EXPECT_NE(v->button5->styleSheet().indexOf(QColor("pink").name()), -1);
@@ -179,12 +179,12 @@ TEST_F(WindowResize, FullScreenWaitsForALateSizeChange) {
     std::vector<std::pair<int, int>> views;  // position and canvas width of each view taken up
     v->probes.on_view_opened = [&] { views.emplace_back(v->count1, v->canvas_width); };
     std::size_t views_before_press = 0;
-    at_pump[v->pump.pumps() + 3 * frames_into_picture] = [&] {
+    at_frame[v->pump.pumps() + 3 * frames_into_picture] = [&] {
         views_before_press = views.size();
         const int in_view = (find_current_count1(*v, 0), v->count1x);
         views.emplace_back(-in_view, 0);  // marks the press and the picture in view
         send_key(0, "a");
-        at_pump[v->pump.pumps() + 10] = [this] { v->root->resize(300, 200); };
+        at_frame[v->pump.pumps() + 10] = [this] { v->root->resize(300, 200); };
     };
     for (int i = 0;
          i < max_passes && (views_before_press == 0 || views.size() < views_before_press + 3); ++i)
