@@ -155,7 +155,9 @@ X11Surface* Canvas::surface() {
     if (!presents_natively_ || !internalWinId()) return nullptr;
     const auto window = static_cast<unsigned long>(internalWinId());
     if (!surface_ || surface_->window() != window)
-        surface_ = X11Surface::make(window, [this](const QRect& lost) { mark_for_painting(lost); });
+        surface_ = X11Surface::make(window, [this](const QRect& lost) {
+            mark_for_painting(lost & to_canvas(rect()));
+        });
     return surface_.get();
 }
 
@@ -254,8 +256,11 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden() || child->isWindow()) continue;
-        over += to_canvas(child->geometry());
-        if (covers_opaquely(*child)) hidden += to_canvas(child->geometry());
+        const QRect child_area = to_canvas(child->geometry());
+        // A child's own window may round its edges a screen pixel further out than the canvas:
+        // a move must not take pixels from beneath it.
+        over += native ? child_area.adjusted(-1, -1, 1, 1) : child_area;
+        if (covers_opaquely(*child)) hidden += child_area;
     }
     // Each part moves within itself; the rows and columns it uncovers are painted afresh, and so
     // are the edges of a part that lie between two logical pixels.
@@ -274,7 +279,6 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
         repaint += QRegion(part) - (inner.isValid() ? to_canvas(inner) : QRect());
     }
     for (const QRect& part : repaint) mark_for_painting(part);
-    if (native) native->flush();
     return true;
 }
 
