@@ -57,27 +57,12 @@ bool holds_rgb32(xcb_connection_t* connection) {
 
 }  // namespace
 
-// What the server says of the window's pixels: while another window hides part of it, each
-// move is answered with the areas it could not take from the window's own pixels, which must be
-// painted afresh. While nothing hides it, moves lose nothing and go unanswered, so that a frame
-// costs no event; when that ends, the whole window is painted again, since a move the server ran
-// after the window was hidden and before the viewer heard of it lost pixels unannounced.
+// The server's answer to each move: the areas it could not copy from the window's own pixels
+// (hidden by another window, or outside the screen), which must be painted afresh.
 class X11Surface::Exposures : public QAbstractNativeEventFilter {
 public:
-    Exposures(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc,
-              std::function<void(const QRect&)> lost)
-        : connection_(connection), window_(window), gc_(gc), lost_(std::move(lost)) {
-        // Hidden or not is told only to whom asks; the toolkit's own events stay selected.
-        const xcb_get_window_attributes_cookie_t cookie =
-            xcb_get_window_attributes(connection_, window_);
-        if (xcb_get_window_attributes_reply_t* attributes =
-                xcb_get_window_attributes_reply(connection_, cookie, nullptr)) {
-            const std::uint32_t mask =
-                attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-            std::free(attributes);
-            xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
-        }
-        set_answered(true);  // until the server says that nothing hides the window
+    Exposures(xcb_window_t window, std::function<void(const QRect&)> lost)
+        : window_(window), lost_(std::move(lost)) {
         qGuiApp->installNativeEventFilter(this);
     }
     ~Exposures() override { qGuiApp->removeNativeEventFilter(this); }
@@ -94,33 +79,15 @@ public:
             lost_(QRect(exposed->x, exposed->y, exposed->width, exposed->height));
             return true;
         }
-        // A move that lost nothing; there is nothing to do for it.
+        // Every move that lost nothing is answered so; there is nothing to do for it.
         if (kind == XCB_NO_EXPOSURE)
             return reinterpret_cast<const xcb_no_exposure_event_t*>(event)->drawable == window_;
-        if (kind == XCB_VISIBILITY_NOTIFY) {
-            const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
-            if (visibility->window != window_) return false;
-            const bool hidden = visibility->state != XCB_VISIBILITY_UNOBSCURED;
-            if (hidden && !answered_) lost_(QRect(0, 0, whole_window_px, whole_window_px));
-            set_answered(hidden);
-        }
         return false;
     }
 
 private:
-    static constexpr int whole_window_px = 32767;  // larger than any window
-
-    void set_answered(bool answered) {
-        answered_ = answered;
-        const std::uint32_t value = answered ? 1 : 0;
-        xcb_change_gc(connection_, gc_, XCB_GC_GRAPHICS_EXPOSURES, &value);
-    }
-
-    xcb_connection_t* connection_;
     xcb_window_t window_;
-    xcb_gcontext_t gc_;
     std::function<void(const QRect&)> lost_;
-    bool answered_ = true;
 };
 
 bool X11Surface::available() {
@@ -143,10 +110,11 @@ X11Surface::X11Surface(xcb_connection_t* connection, unsigned long window,
                        std::function<void(const QRect&)> lost)
     : connection_(connection),
       window_(window),
-      gc_(xcb_generate_id(connection)) {
-    xcb_create_gc(connection_, gc_, static_cast<xcb_window_t>(window_), 0, nullptr);
-    exposures_ = std::make_unique<Exposures>(connection_, static_cast<xcb_window_t>(window_), gc_,
-                                             std::move(lost));
+      gc_(xcb_generate_id(connection)),
+      exposures_(std::make_unique<Exposures>(static_cast<xcb_window_t>(window), std::move(lost))) {
+    const std::uint32_t graphics_exposures = 1;
+    xcb_create_gc(connection_, gc_, static_cast<xcb_window_t>(window_),
+                  XCB_GC_GRAPHICS_EXPOSURES, &graphics_exposures);
 }
 
 X11Surface::~X11Surface() {
