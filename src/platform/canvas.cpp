@@ -155,9 +155,8 @@ X11Surface* Canvas::surface() {
     if (!presents_natively_ || !internalWinId()) return nullptr;
     const auto window = static_cast<unsigned long>(internalWinId());
     if (!surface_ || surface_->window() != window)
-        surface_ = X11Surface::make(window, [this](const QRect& lost) {
-            mark_for_painting(lost & to_canvas(rect()));
-        });
+        surface_ = X11Surface::make(
+            window, [this](const QRect& lost) { mark_for_painting(lost & to_canvas(rect())); });
     return surface_.get();
 }
 

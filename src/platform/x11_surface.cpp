@@ -1,12 +1,12 @@
 #include "platform/x11_surface.h"
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -22,8 +22,7 @@ constexpr std::uint32_t put_image_header_bytes = 24;
 constexpr int bytes_per_pixel = 4;
 
 xcb_connection_t* toolkit_connection() {
-    auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -113,8 +112,8 @@ X11Surface::X11Surface(xcb_connection_t* connection, unsigned long window,
       gc_(xcb_generate_id(connection)),
       exposures_(std::make_unique<Exposures>(static_cast<xcb_window_t>(window), std::move(lost))) {
     const std::uint32_t graphics_exposures = 1;
-    xcb_create_gc(connection_, gc_, static_cast<xcb_window_t>(window_),
-                  XCB_GC_GRAPHICS_EXPOSURES, &graphics_exposures);
+    xcb_create_gc(connection_, gc_, static_cast<xcb_window_t>(window_), XCB_GC_GRAPHICS_EXPOSURES,
+                  &graphics_exposures);
 }
 
 X11Surface::~X11Surface() {
@@ -127,12 +126,11 @@ unsigned long X11Surface::window() const { return window_; }
 void X11Surface::move_pixels(const QRect& source, QPoint delta) {
     if (source.isEmpty()) return;
     const auto drawable = static_cast<xcb_window_t>(window_);
-    xcb_copy_area(connection_, drawable, drawable, gc_, static_cast<std::int16_t>(source.x()),
-                  static_cast<std::int16_t>(source.y()),
-                  static_cast<std::int16_t>(source.x() + delta.x()),
-                  static_cast<std::int16_t>(source.y() + delta.y()),
-                  static_cast<std::uint16_t>(source.width()),
-                  static_cast<std::uint16_t>(source.height()));
+    xcb_copy_area(
+        connection_, drawable, drawable, gc_, static_cast<std::int16_t>(source.x()),
+        static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(source.x() + delta.x()),
+        static_cast<std::int16_t>(source.y() + delta.y()),
+        static_cast<std::uint16_t>(source.width()), static_cast<std::uint16_t>(source.height()));
 }
 
 void X11Surface::put(const QImage& image, QPoint at) {

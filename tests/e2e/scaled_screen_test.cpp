@@ -260,8 +260,8 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     ASSERT_TRUE(last);
     if (!right) save_for_failure(*last, QString("rows-%1").arg(GetParam()));
     EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
-    EXPECT_EQ(check.wrong_rows, 0) << "screen rows not the picture's, the first at "
-                                   << check.first_wrong;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << "screen rows not the picture's, the first at " << check.first_wrong;
     viewer.kill();
 }
 
