@@ -141,6 +141,12 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
     ask(in_order, false, false);
 }
 
+std::int64_t PrepareAhead::side_by_side_pixels(int canvas_width, int canvas_height) {
+    const std::int64_t canvas = std::int64_t{canvas_width} * canvas_height;
+    if (canvas <= side_by_side_full_canvas_pixels) return side_by_side_most_pixels;
+    return side_by_side_most_pixels * side_by_side_full_canvas_pixels / canvas;
+}
+
 void PrepareAhead::request_at_start(const std::vector<PrepareRequest>& in_order) {
     std::int64_t pixels = 0;
     for (const PrepareRequest& r : in_order) {
@@ -148,7 +154,10 @@ void PrepareAhead::request_at_start(const std::vector<PrepareRequest>& in_order)
         // A file without a readable header fails to open quickly, whatever its neighbour does.
         if (size) pixels += static_cast<std::int64_t>(size->width()) * size->height();
     }
-    ask(in_order, true, pixels <= side_by_side_most_pixels);
+    const bool side_by_side =
+        !in_order.empty() && pixels <= side_by_side_pixels(in_order.front().canvas_width,
+                                                           in_order.front().canvas_height);
+    ask(in_order, true, side_by_side);
 }
 
 void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_start,

@@ -322,24 +322,38 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "PNG"));
-    const QString large = dir.filePath("large.png");
-    QFile large_file(large);
-    ASSERT_TRUE(large_file.open(QIODevice::WriteOnly));
-    large_file.write(png_claiming(png, 8000, 7000));
-    large_file.close();
+    const auto claiming = [&](const char* name, int width, int height) {
+        const QString path = dir.filePath(name);
+        QFile claimed(path);
+        EXPECT_TRUE(claimed.open(QIODevice::WriteOnly));
+        claimed.write(png_claiming(png, width, height));
+        return path;
+    };
+    const QString large = claiming("large.png", 8000, 7000);
+    // With the first, 14 megapixels: side by side on the start canvas of a 1920 x 1080 screen,
+    // one after the other on that of a 3840 x 2160 screen, whose pictures take four times the
+    // memory.
+    const QString twelve = claiming("twelve.png", 3500, 3500);
+    const QSize small_canvas(1248, 810);
+    const QSize large_canvas(2496, 1620);
 
     struct Case {
         QString first, second;
+        QSize canvas;
         int most_at_once;
         bool prepared;
     };
-    const Case cases[] = {{file, second, 2, true}, {file, large, 1, false}};
+    const Case cases[] = {{file, second, small_canvas, 2, true},
+                          {file, large, small_canvas, 1, false},
+                          {file, twelve, small_canvas, 2, false},
+                          {file, twelve, large_canvas, 1, false},
+                          {file, second, large_canvas, 2, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.second.toStdString());
+        SCOPED_TRACE(c.second.toStdString() + " on " + std::to_string(c.canvas.width()));
         Overlap overlap;
         worker.before_preparing = [&](const PrepareRequest&) { overlap.prepare(); };
-        const PrepareRequest a{c.first, 208, 180, 3};
-        const PrepareRequest b{c.second, 208, 180, 3};
+        const PrepareRequest a{c.first, c.canvas.width(), c.canvas.height(), 3};
+        const PrepareRequest b{c.second, c.canvas.width(), c.canvas.height(), 3};
         worker.request_at_start({a, b});
         // The clock stands still: nothing waits for the start delay.
         worker.wait_idle();
