@@ -276,25 +276,34 @@ QSize largest(const std::vector<QSize>& sizes) {
 }  // namespace
 
 std::optional<QSize> Picture::stored_size(const QString& path) {
+    const std::optional<StoredHeader> header = stored_header(path);
+    if (!header) return std::nullopt;
+    return header->size;
+}
+
+std::optional<Picture::StoredHeader> Picture::stored_header(const QString& path) {
     const std::optional<PictureFile> file = PictureFile::open(path, nullptr);
     if (!file) return std::nullopt;
-    std::optional<QSize> size;
+    std::optional<StoredHeader> stored;
     if (is_bmp(*file)) {
         const std::unique_ptr<QIODevice> device = file->device();
         const QSize header = QImageReader(device.get(), "bmp").size();
-        if (header.isValid()) size = header;
+        if (header.isValid()) stored = StoredHeader{header, false};
     } else {
         const std::string loader = allowed_loader(*file, nullptr);
         if (loader.empty()) return std::nullopt;
         try {
             const vips::VImage header = load(loader, *file);
-            size = QSize(header.width(), header.height());
+            // Progressive JPEGs and interlaced PNGs are held whole until their last scan.
+            const bool interlaced = header.get_typeof("interlaced") != 0;
+            const bool streams = loader == "jpegload_source" || loader == "pngload_source";
+            stored = StoredHeader{QSize(header.width(), header.height()), streams && !interlaced};
         } catch (const vips::VError&) {
             take_library_error();
         }
     }
-    if (!size || over_limit(size->width(), size->height())) return std::nullopt;
-    return size;
+    if (!stored || over_limit(stored->size.width(), stored->size.height())) return std::nullopt;
+    return stored;
 }
 
 std::optional<Picture> Picture::open(const QString& path, QString* why) {

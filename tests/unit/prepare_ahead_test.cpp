@@ -322,18 +322,26 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "PNG"));
-    const auto claiming = [&](const char* name, int width, int height) {
+    const auto claiming = [&](const char* name, int width, int height, bool interlaced) {
+        QByteArray claim = png_claiming(png, width, height);
+        constexpr int ihdr_interlace_offset = 28;
+        constexpr int ihdr_type_offset = 12;
+        constexpr int ihdr_crc_offset = 29;
+        claim[ihdr_interlace_offset] = interlaced ? 1 : 0;
+        qToBigEndian(png_crc32(claim.constData() + ihdr_type_offset, 17),
+                     claim.data() + ihdr_crc_offset);
         const QString path = dir.filePath(name);
         QFile claimed(path);
         EXPECT_TRUE(claimed.open(QIODevice::WriteOnly));
-        claimed.write(png_claiming(png, width, height));
+        claimed.write(claim);
         return path;
     };
-    const QString large = claiming("large.png", 8000, 7000);
-    // With the first, 14 megapixels: side by side on the start canvas of a 1920 x 1080 screen,
-    // one after the other on that of a 3840 x 2160 screen, whose pictures take four times the
-    // memory.
-    const QString twelve = claiming("twelve.png", 3500, 3500);
+    const QString large = claiming("large.png", 8000, 7000, false);
+    // With the first, 15 megapixels: side by side on the start canvas of a 1920 x 1080 screen;
+    // on that of a 3840 x 2160 screen, whose pictures take four times the memory, only while
+    // the decode streams (not interlaced) and is never held whole.
+    const QString thirteen = claiming("thirteen.png", 3600, 3600, false);
+    const QString thirteen_interlaced = claiming("thirteen-interlaced.png", 3600, 3600, true);
     const QSize small_canvas(1248, 810);
     const QSize large_canvas(2496, 1620);
 
@@ -345,8 +353,9 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
     };
     const Case cases[] = {{file, second, small_canvas, 2, true},
                           {file, large, small_canvas, 1, false},
-                          {file, twelve, small_canvas, 2, false},
-                          {file, twelve, large_canvas, 1, false},
+                          {file, thirteen_interlaced, small_canvas, 2, false},
+                          {file, thirteen_interlaced, large_canvas, 1, false},
+                          {file, thirteen, large_canvas, 2, false},
                           {file, second, large_canvas, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second.toStdString() + " on " + std::to_string(c.canvas.width()));
