@@ -126,7 +126,8 @@ bool read_header(PngReader::State& s) {
         png_set_packing(s.png);
     } else if (s.rows == PngReader::Rows::as_loader) {
         if (png_get_valid(s.png, s.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s.png);
-        if (colour_type == PNG_COLOR_TYPE_GRAY && s.depth < 8) png_set_expand_gray_1_2_4_to_8(s.png);
+        if (colour_type == PNG_COLOR_TYPE_GRAY && s.depth < 8)
+            png_set_expand_gray_1_2_4_to_8(s.png);
         if (s.depth == 16 && std::endian::native == std::endian::little) png_set_swap(s.png);
     }
     s.passes = png_set_interlace_handling(s.png);

@@ -39,7 +39,9 @@ int generate_rows(VipsRegion* out, void* /*sequence*/, void* a, void* /*b*/, gbo
 }
 
 // The image holds its share of the state until it is closed.
-void release_state(VipsImage* /*image*/, gpointer state) { delete static_cast<SharedState*>(state); }
+void release_state(VipsImage* /*image*/, gpointer state) {
+    delete static_cast<SharedState*>(state);
+}
 
 bool same_layout(const PngReader& reader, const vips::VImage& header) {
     const VipsBandFormat format = reader.band_bytes() == 2 ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR;
@@ -65,8 +67,8 @@ std::optional<PngStream> png_stream(const PictureFile& file, const vips::VImage&
         g_object_unref(rows);
         throw vips::VError();
     }
-    const vips::VImage image = vips::VImage(rows).sequential(
-        vips::VImage::option()->set("tile_height", cached_rows));
+    const vips::VImage image =
+        vips::VImage(rows).sequential(vips::VImage::option()->set("tile_height", cached_rows));
     const auto damage = [state] {
         state->reader->finish();
         return state->reader->damage();

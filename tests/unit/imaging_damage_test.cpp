@@ -228,10 +228,11 @@ QImage noisy_qimage(QImage::Format format, int colours = 0) {
             if (colours > 0) {
                 image.setPixel(x, y, static_cast<uint>((x * 7 + y * 3) % colours));
             } else {
-                image.setPixelColor(x, y, QColor::fromRgba64(
-                    static_cast<quint16>(x * 1789), static_cast<quint16>(y * 2251),
-                    static_cast<quint16>((x * y * 577) % 65536),
-                    static_cast<quint16>(65535 - x * 997)));
+                image.setPixelColor(x, y,
+                                    QColor::fromRgba64(static_cast<quint16>(x * 1789),
+                                                       static_cast<quint16>(y * 2251),
+                                                       static_cast<quint16>((x * y * 577) % 65536),
+                                                       static_cast<quint16>(65535 - x * 997)));
             }
         }
     return image;
@@ -247,8 +248,7 @@ QByteArray grey_png(int bands, int bit_depth) {
             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
     void* data = nullptr;
     std::size_t size = 0;
-    image.write_to_buffer(".png", &data, &size,
-                          vips::VImage::option()->set("bitdepth", bit_depth));
+    image.write_to_buffer(".png", &data, &size, vips::VImage::option()->set("bitdepth", bit_depth));
     QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
     g_free(data);
     return bytes;
@@ -257,8 +257,8 @@ QByteArray grey_png(int bands, int bit_depth) {
 // The PNG with the colour (10, 20, 30) made transparent.
 QByteArray with_rgb_transparency(const QByteArray& png) {
     std::vector<Chunk> chunks = chunks_of(png);
-    const auto idat = std::find_if(chunks.begin(), chunks.end(),
-                                   [](const Chunk& c) { return c.type == "IDAT"; });
+    const auto idat =
+        std::find_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
     chunks.insert(idat, Chunk{"tRNS", bytes({0, 10, 0, 20, 0, 30})});  // that colour is clear
     return png_of(chunks);
 }
@@ -290,7 +290,8 @@ TEST_F(DamagedPictures, PngsShowAsTheLibrarysLoaderMakesThem) {
         SCOPED_TRACE(c.name);
         const QString png = write(QString(c.name) + ".png", c.png);
         const QString tif = path(QString(c.name) + ".tif");
-        vips::VImage::new_from_file(png.toUtf8().constData()).write_to_file(tif.toUtf8().constData());
+        vips::VImage::new_from_file(png.toUtf8().constData())
+            .write_to_file(tif.toUtf8().constData());
         const std::optional<Picture> from_png = Picture::open(png);
         const std::optional<Picture> from_tif = Picture::open(tif);
         ASSERT_TRUE(from_png && from_tif);
@@ -301,8 +302,8 @@ TEST_F(DamagedPictures, PngsShowAsTheLibrarysLoaderMakesThem) {
         const std::optional<Picture> small_tif =
             Picture::open_for_sizes(tif, open_paths::quarter_size, nullptr);
         ASSERT_TRUE(small_png && small_tif);
-        EXPECT_EQ(max_difference(small_png->resized(9, 7).value(), small_tif->resized(9, 7).value()),
-                  0);
+        EXPECT_EQ(
+            max_difference(small_png->resized(9, 7).value(), small_tif->resized(9, 7).value()), 0);
     }
 }
 
