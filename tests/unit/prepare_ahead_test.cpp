@@ -330,7 +330,7 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
         claim[ihdr_interlace_offset] = interlaced ? 1 : 0;
         qToBigEndian(png_crc32(claim.constData() + ihdr_type_offset, 17),
                      claim.data() + ihdr_crc_offset);
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile claimed(path);
         EXPECT_TRUE(claimed.open(QIODevice::WriteOnly));
         claimed.write(claim);
