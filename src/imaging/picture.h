@@ -63,6 +63,15 @@ public:
     // orientation asks for), without decoding a pixel; nothing for a file that open() refuses
     // by its name, size or header. A file it gives a size for may still fail to open.
     static std::optional<QSize> stored_size(const QString& path);
+    // The same size, and whether the file's decode streams: its rows come from the file one
+    // after the other and only the sizes made from them are held (a baseline JPEG, a PNG that
+    // is not interlaced), so that preparing it takes memory after the sizes it makes rather
+    // than after the stored picture, which the other loaders decode whole first.
+    struct StoredHeader {
+        QSize size;
+        bool streamed = false;
+    };
+    static std::optional<StoredHeader> stored_header(const QString& path);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
     // from the stored width and height (of the upright picture, as everywhere below). The picture keeps its stored size and those resizes
