@@ -110,6 +110,9 @@ FrameResult run_frame(Viewer& v) {
     if (v.crop_height2 < v.canvas_height && v.wheel > 0) overshoot(v.canvas_height, 1);
 
     move_picture(v, it_was_wheel_mode);
+    // Rows of a tall picture take longer than a frame to make: made while the frame waits for
+    // its slot, not while it paints.
+    v.canvas->prepare_painted_rows();
     wait_for_slot(v);
     v.pump.pump();
     v.timecount += 1;

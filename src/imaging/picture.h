@@ -142,6 +142,15 @@ public:
     // Rows [top, bottom) at the full width, clipped to the picture (at least one row): the
     // way to read a banded picture.
     [[nodiscard]] std::optional<Picture> rows(int top, int bottom, QString* why = nullptr) const;
+    // Of a banded picture, whose rows take longer than a frame to make: makes rows [top, bottom)
+    // (clipped as rows() clips them) now, waiting where the thread that makes rows ahead is at
+    // them, and keeps them until other rows are prepared, so that a later rows() inside them
+    // makes and waits for nothing; the rows next to them are then made ahead. Failures show when
+    // rows() asks again. Nothing to do for any other picture.
+    void prepare_rows(int top, int bottom) const;
+    // Whether rows(top, bottom) would take rows made already (always, but for a banded picture);
+    // never waits for rows being made.
+    [[nodiscard]] bool rows_ready(int top, int bottom) const;
     // Copies `other` with its top-left corner at (x, y); parts outside are clipped. On failure
     // this picture is left as it was.
     [[nodiscard]] bool paste(const Picture& other, int x, int y, QString* why = nullptr);
