@@ -22,9 +22,7 @@ public:
         return rows->to_paint_image().value_or(QImage());
     }
     void prepare_rows(int top, int bottom) const override { picture_.prepare_rows(top, bottom); }
-    bool rows_ready(int top, int bottom) const override {
-        return picture_.rows_ready(top, bottom);
-    }
+    bool rows_ready(int top, int bottom) const override { return picture_.rows_ready(top, bottom); }
 
 private:
     const imaging::Picture picture_;

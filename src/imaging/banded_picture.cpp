@@ -251,10 +251,10 @@ private:
     std::condition_variable changed_;
     std::list<std::pair<int, Picture>> made_;  // chunks by index, the newest first
     std::size_t kept_bytes_ = 0;
-    int making_ = no_chunk;    // the chunk being made, by a caller or ahead
-    Span prepared_;            // chunks [first, end) prepared for the next paint, kept
+    int making_ = no_chunk;         // the chunk being made, by a caller or ahead
+    Span prepared_;                 // chunks [first, end) prepared for the next paint, kept
     long rows_made_when_read_ = 0;  // rows that rows() found unmade, made or being made
-    std::vector<int> wanted_;  // chunks to make ahead, first first
+    std::vector<int> wanted_;       // chunks to make ahead, first first
     bool stopping_ = false;
     std::thread ahead_;
 };

@@ -124,10 +124,9 @@ void Canvas::Item::each_picture(const QRect& area, Each each) {
 
 void Canvas::Item::prepare_rows(const QRect& view) {
     if (kind != ItemKind::image) return;
-    each_picture(view, [](const Drawable&, const BandSource* source,
-                          std::unique_ptr<ImageBands>& of, QPoint origin, const QRect& area) {
-        prepare_image(source, of, origin, area);
-    });
+    each_picture(view,
+                 [](const Drawable&, const BandSource* source, std::unique_ptr<ImageBands>& of,
+                    QPoint origin, const QRect& area) { prepare_image(source, of, origin, area); });
 }
 
 void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
@@ -139,11 +138,11 @@ void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& v
                 uncovered -= QRect(origin + p.part.at, p.part.source.size());
             for (const QRect& r : uncovered) painter.fillRect(r, *fill);
         }
-        each_picture(exposed, [&](const Drawable& of_image, const BandSource* source,
-                                  std::unique_ptr<ImageBands>& of, QPoint origin,
-                                  const QRect& area) {
-            paint_image(painter, of_image, source, of, origin, area, view);
-        });
+        each_picture(exposed,
+                     [&](const Drawable& of_image, const BandSource* source,
+                         std::unique_ptr<ImageBands>& of, QPoint origin, const QRect& area) {
+                         paint_image(painter, of_image, source, of, origin, area, view);
+                     });
     } else if (kind == ItemKind::rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);

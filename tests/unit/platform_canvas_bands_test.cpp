@@ -183,7 +183,8 @@ public:
         return true;
     }
     QImage rows(int top, int bottom) const override {
-        for (int row = top; row < bottom; ++row) made_while_painting += made_[static_cast<std::size_t>(row)] ? 0 : 1;
+        for (int row = top; row < bottom; ++row)
+            made_while_painting += made_[static_cast<std::size_t>(row)] ? 0 : 1;
         return image_->copy(0, top, image_->width(), bottom - top);
     }
     mutable int made_while_painting = 0;
@@ -205,9 +206,9 @@ TEST(PlatformCanvasBands, RowsPreparedBeforeThePaintAreAllItTakes) {
     const auto banded = canvas.create_banded_image(2.4, 10.6, whole, {});
     // The part's rows 30 on, below a gap of 5 rows of fill.
     const QRect shown(0, 30, strip->width(), strip->height() - 30);
-    const auto composed = canvas.create_composed_image(
-        0, 0, QSize(strip->width(), strip->height() + 5), {{nullptr, shown, {0, 5}, part}},
-        Qt::black, {});
+    const auto composed =
+        canvas.create_composed_image(0, 0, QSize(strip->width(), strip->height() + 5),
+                                     {{nullptr, shown, {0, 5}, part}}, Qt::black, {});
     for (const auto& [item, source] : {std::pair{banded, whole}, std::pair{composed, part}}) {
         for (const auto& other : {banded, composed}) canvas.set_coords(other, {0, 1e6});
         for (double top = 10.6; top > -kStripRows; top -= 23) {
