@@ -113,6 +113,7 @@ TEST(ImagingThreads, CopiesOfOnePictureOnSeveralThreadsEachGoTheirOwnWay) {
         ASSERT_FALSE(opened->has_pixels());
         std::array<int, thread_count> faults{};
         std::vector<std::thread> threads;
+        threads.reserve(thread_count);
         for (int t = 0; t < thread_count; ++t) {
             threads.emplace_back([&, t] {
                 Picture copy = *opened;
