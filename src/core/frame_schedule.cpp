@@ -1,14 +1,17 @@
 #include "core/frame_schedule.h"
 
 #include "core/viewer.h"
+#include "platform/canvas.h"
 
 namespace {
 
 // A frame once its wait is over: the probe sees it, its events are delivered, and it is
-// presented.
+// presented. A handler may have moved a tall picture (a jump, a key): the rows it uncovers are
+// made before the paint, which only takes rows that are ready.
 void run_frame(Viewer& v, double slot, FramePace pace) {
     if (v.probes.on_frame) v.probes.on_frame(slot, v.clock.now(), pace);
     v.pump.deliver();
+    if (v.canvas) v.canvas->prepare_painted_rows();
     v.presenter->present();
 }
 

@@ -98,6 +98,9 @@ FrameResult run_frame(Viewer& v) {
     if (v.crop_height2 < v.canvas_height && v.wheel > 0) overshoot(v.canvas_height, 1);
 
     move_picture(v, it_was_wheel_mode);
+    // Rows of a tall picture take longer than a frame to make: made while the frame waits for
+    // its slot, not while it paints.
+    v.canvas->prepare_painted_rows();
     next_frame(v);
     if (v.outofimagescroll == 1) return FrameResult::scroll_ends;
 

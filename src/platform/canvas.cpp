@@ -169,6 +169,11 @@ QRect Canvas::view_rect() const {
     return QRect(0, 0, static_cast<int>(width() * r), static_cast<int>(height() * r));
 }
 
+void Canvas::prepare_painted_rows() {
+    const QRect view = view_rect();
+    for (const auto& item : items_) item->prepare_rows(view);
+}
+
 QRect Canvas::to_logical(const QRectF& area) const {
     const double r = screen_ratio();
     if (r == 1.0) return area.toAlignedRect();

@@ -123,6 +123,10 @@ public:
     double screen_ratio() const;
     // The canvas's own area in canvas pixels (whole pixels: a fractional edge is left out).
     QRect view_rect() const;
+    // Has every item whose rows are made as they are painted (BandSource) make the rows of it
+    // that the view shows and that are not converted yet, so that the next paint of the view
+    // waits for none. A frame calls it after it has moved its items and before it paints.
+    void prepare_painted_rows();
 
 protected:
     // A canvas that presents through its own surface paints with no engine of the toolkit's.

@@ -9,6 +9,7 @@
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/startup.h"
+#include "imaging/banded_picture.h"
 #include "viewer_fixture.h"
 
 // A scroll on the offscreen picture canvas (1073 x 810) under the virtual clock.
@@ -263,4 +264,22 @@ TEST_F(ScrollEngine, StandingViewNeverEndsByItself) {
     scroll();
     EXPECT_EQ(v->pump.pumps(), 501);
     EXPECT_EQ(item_y(), 0);
+}
+
+// A picture too tall to hold whole is painted from rows that the frame has made before it
+// paints: its paints, across the chunks its rows are made in, make and wait for none.
+TEST_F(ScrollEngine, FramesOfATallPicturePaintRowsMadeBeforeThePaint) {
+    const std::optional<imaging::Picture> tall =
+        imaging::Picture::black(40, 800).resized(1073, 22000);
+    ASSERT_TRUE(tall && tall->banded());
+    v->img2 = *tall;
+    v->crop_height = 10000;  // far from the ends, which are made ahead
+    show_picture_item(*v, v->img2, 0, -v->crop_height);
+    v->img3 = imaging::Picture::black(10, 10);
+    v->incr = -40;  // a new chunk of rows every few frames
+    at_pump[60] = [this] { v->outofimagescroll = 1; };
+    scroll();
+    EXPECT_EQ(v->pump.pumps(), 61);
+    EXPECT_EQ(item_y(), -(10000 + 40 * 61));
+    EXPECT_EQ(imaging::BandAccess::rows_made_when_read(*tall), 0);
 }
