@@ -245,6 +245,11 @@ void PrepareAhead::wait_idle() {
     changed_.wait(lock, [&] { return pending_.empty() && running_.empty(); });
 }
 
+bool PrepareAhead::idle() const {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && running_.empty();
+}
+
 void PrepareAhead::set_enabled(bool on) {
     std::unique_lock lock(mutex_);
     enabled_ = on;

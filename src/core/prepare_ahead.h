@@ -104,6 +104,8 @@ public:
     // Waits until nothing is pending or under way (benchmarks and tests). What is pending
     // starts only once the clock has passed its start delay.
     void wait_idle();
+    // Nothing pending or under way now; never waits (benchmarks).
+    bool idle() const;
     // Off: request() does nothing and take() gives nothing, so every pass prepares its
     // pictures itself (the plain path, for comparisons). Turning it off drops what is pending
     // or prepared, after the preparation under way has finished.
