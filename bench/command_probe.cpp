@@ -25,8 +25,12 @@ constexpr const char* names[CommandProbe::commands] = {
 }  // namespace
 
 CommandProbe::CommandProbe(Viewer& v, int rounds, platform::ScriptedChoosers& choosers,
-                           QString folder)
-    : v_(v), rounds_(rounds), choosers_(choosers), folder_(std::move(folder)) {}
+                           QString folder, const std::atomic<int>& preparations)
+    : v_(v),
+      rounds_(rounds),
+      choosers_(choosers),
+      folder_(std::move(folder)),
+      preparations_(preparations) {}
 
 void CommandProbe::view_opened() { view_seen_ = true; }
 
@@ -34,6 +38,7 @@ void CommandProbe::give(Command c, double now) {
     awaiting_ = true;
     view_seen_ = false;
     command_at_ = now;
+    preparations_before_ = preparations_.load();
     switch (c) {
     case Command::down:
         next2(v_);
@@ -64,7 +69,9 @@ void CommandProbe::frame(double now) {
     if (given_ >= rounds_ * commands) return;
     if (awaiting_) {
         if (!view_seen_) return;
-        ms_[given_ % commands].push_back((now - command_at_) * ms_per_second);
+        const int c = given_ % commands;
+        ms_[c].push_back((now - command_at_) * ms_per_second);
+        most_preparations_[c] = std::max(most_preparations_[c], preparations_.load() - preparations_before_);
         awaiting_ = false;
         frames_settled_ = 0;
         if (++given_ == rounds_ * commands) {
@@ -86,6 +93,7 @@ void CommandProbe::print(std::FILE* out) const {
         const double mean =
             ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
         const double most = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
-        std::fprintf(out, "%s_mean_ms: %.1f\n%s_max_ms: %.1f\n", names[c], mean, names[c], most);
+        std::fprintf(out, "%s_mean_ms: %.1f\n%s_max_ms: %.1f\n%s_most_preparations: %d\n",
+                     names[c], mean, names[c], most, names[c], most_preparations_[c]);
     }
 }

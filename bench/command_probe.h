@@ -7,6 +7,7 @@
 // prepare (and at least a second), as when a user looks at a picture before the next command.
 // Driven from the viewer's frame and view probes.
 #include <QString>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -18,11 +19,14 @@ class ScriptedChoosers;
 class CommandProbe {
 public:
     // `rounds` rounds of every command, then asks the viewer to quit; `folder` is the read
-    // folder that the read-folder change chooses again.
-    CommandProbe(Viewer& v, int rounds, platform::ScriptedChoosers& choosers, QString folder);
+    // folder that the read-folder change chooses again; `preparations` counts the worker's
+    // preparations (PrepareAhead::before_preparing).
+    CommandProbe(Viewer& v, int rounds, platform::ScriptedChoosers& choosers, QString folder,
+                 const std::atomic<int>& preparations);
     void frame(double now);
     void view_opened();
-    // command_rounds, then each command's mean and largest time, ms.
+    // command_rounds, then each command's mean and largest time, ms, and the most pictures
+    // prepared from one command to its view.
     void print(std::FILE* out) const;
 
     enum class Command { down, up, full_screen_on, full_screen_off, slider, read_folder };
@@ -41,4 +45,7 @@ private:
     int frames_settled_ = 0;
     double command_at_ = 0;
     std::vector<double> ms_[commands];
+    const std::atomic<int>& preparations_;
+    int preparations_before_ = 0;  // when the command was given
+    int most_preparations_[commands] = {};
 };

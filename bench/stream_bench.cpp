@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -259,6 +260,9 @@ int main(int argc, char** argv) {
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, bench_process_control(o));
     v.prepare_ahead.set_enabled(o.ahead);
+    // Set before the worker is first asked for anything: it reads the hook on its own threads.
+    std::atomic<int> preparations{0};
+    v.prepare_ahead.before_preparing = [&](const PrepareRequest&) { preparations += 1; };
     wire_operations(v);
     // The first thing start-up does once the splash is gone.
     double splash_end = 0;
@@ -283,7 +287,7 @@ int main(int argc, char** argv) {
     std::optional<RestartProbe> restarts;
     if (o.restarts) restarts.emplace(v, v.count);
     std::optional<CommandProbe> commands;
-    if (o.commands > 0) commands.emplace(v, o.commands, choosers, folder);
+    if (o.commands > 0) commands.emplace(v, o.commands, choosers, folder, preparations);
     const auto stop_when_time_is_up = [&](double now) {
         if (restarts || commands || now < end_wall) return;
         v.getoutofprogram = 1;
