@@ -84,9 +84,9 @@ public:
     void request_at_start(const std::vector<PrepareRequest>& in_order);
     static constexpr std::int64_t side_by_side_most_pixels = 50'000'000;  // two 24 MP photos
     // The pass needs `request` now: unless it is prepared or under way, it is started at once,
-    // before anything else pending and without the start delay, and on a thread of its own
-    // when the worker is busy with something else, so that it never waits behind a
-    // preparation for other inputs.
+    // before anything else pending and without the start delay, on a thread of its own that
+    // runs at the display thread's priority (the worker runs below it), so that it never waits
+    // behind a preparation for other inputs.
     void prepare_now(const PrepareRequest& request);
     // Waits on `clock` (see Clock::wait_on) while `request` is pending or being prepared, until
     // the clock has passed `deadline`; true when it is neither any more.
@@ -97,9 +97,12 @@ public:
     // prepare_now and request() of it start nothing, so a pass passes over it at once.
     void give_up(const PrepareRequest& request);
     // The picture prepared for exactly `request`, when its file is still the version it was
-    // prepared from; never waits. What it gives is handed over: a second take finds nothing.
-    // A preparation for other inputs of that path is dropped. `stale`, when given, tells
-    // whether a picture was prepared but its file has changed since.
+    // prepared from; never waits. A preparation for other inputs of that path is dropped.
+    // `stale`, when given, tells whether a picture was prepared but its file has changed since.
+    // What it hands over stays kept, the last max_kept pictures handed over: going back to a
+    // picture just shown (Up, or the walk of a go command over the picture before it) takes it
+    // again at once instead of preparing it anew, and so does asking for it ahead.
+    static constexpr std::size_t max_kept = 3;
     std::optional<imaging::Picture> take(const PrepareRequest& request, bool* stale = nullptr);
     // Waits until nothing is pending or under way (benchmarks and tests). What is pending
     // starts only once the clock has passed its start delay.
@@ -124,8 +127,9 @@ private:
         imaging::Picture picture;
         bool ahead = true;  // started before a pass asked for it
     };
-    // The worker prepares whatever is pending; the helper only what a pass waits for; the
-    // second only the start's pictures, beside the worker.
+    // The worker prepares what is asked for ahead, and what a pass waits for while the helper
+    // is busy; the helper only what a pass waits for; the second only the start's pictures,
+    // beside the worker.
     enum class Role { worker, helper, second };
     static constexpr int roles = 3;
     struct Running {
@@ -145,8 +149,10 @@ private:
         std::shared_ptr<Ticket> ticket;
     };
     bool waited_for(const PrepareRequest& r) const;  // what a pass waits for
+    bool kept(const PrepareRequest& r) const;
     bool running(const PrepareRequest& r) const;
     bool stuck(const QString& path) const;  // with lifeline_->mutex held
+    bool helper_busy() const;
     bool can_start(Role role) const;
     bool waits_for_start_delay() const;
     void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);
@@ -170,6 +176,7 @@ private:
     std::vector<Running> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
+    std::vector<Done> kept_;  // handed over by take(), the newest last
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;
