@@ -71,7 +71,8 @@ void CommandProbe::frame(double now) {
         if (!view_seen_) return;
         const int c = given_ % commands;
         ms_[c].push_back((now - command_at_) * ms_per_second);
-        most_preparations_[c] = std::max(most_preparations_[c], preparations_.load() - preparations_before_);
+        most_preparations_[c] =
+            std::max(most_preparations_[c], preparations_.load() - preparations_before_);
         awaiting_ = false;
         frames_settled_ = 0;
         if (++given_ == rounds_ * commands) {
@@ -93,7 +94,7 @@ void CommandProbe::print(std::FILE* out) const {
         const double mean =
             ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
         const double most = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
-        std::fprintf(out, "%s_mean_ms: %.1f\n%s_max_ms: %.1f\n%s_most_preparations: %d\n",
-                     names[c], mean, names[c], most, names[c], most_preparations_[c]);
+        std::fprintf(out, "%s_mean_ms: %.1f\n%s_max_ms: %.1f\n%s_most_preparations: %d\n", names[c],
+                     mean, names[c], most, names[c], most_preparations_[c]);
     }
 }

@@ -36,6 +36,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "command_probe.h"
 #include "core/display_loop.h"
 #include "core/size_mode.h"
 #include "core/start_geometry.h"
@@ -45,7 +46,6 @@
 #include "panel/panel_show.h"
 #include "pictures/settings_files.h"
 #include "platform/clock.h"
-#include "command_probe.h"
 #include "resize_probe.h"
 #include "restart_probe.h"
 #include "stream_recorder.h"

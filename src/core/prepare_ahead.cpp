@@ -163,8 +163,7 @@ void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_star
         side_by_side_ = side_by_side;
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
-            if (running(r) || contains(finished_, r) || contains(pending_, r) || kept(r))
-                continue;
+            if (running(r) || contains(finished_, r) || contains(pending_, r) || kept(r)) continue;
             if (stuck(r.path)) continue;
             pending_.push_back(r);
         }
@@ -180,9 +179,8 @@ void PrepareAhead::prepare_now(const PrepareRequest& r) {
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
         if (!contains(asked_, r)) asked_.insert(asked_.begin(), r);
-        const bool prepared =
-            kept(r) ||
-            std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.request == r; });
+        const bool prepared = kept(r) || std::any_of(done_.begin(), done_.end(),
+                                                     [&](const Done& d) { return d.request == r; });
         if (prepared || running(r) || stuck(r.path)) return;
         std::erase(pending_, r);
         // A file that failed for this very request is tried again: the pass asks for it anew.

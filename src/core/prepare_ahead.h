@@ -176,7 +176,7 @@ private:
     std::vector<Running> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
-    std::vector<Done> kept_;  // handed over by take(), the newest last
+    std::vector<Done> kept_;                // handed over by take(), the newest last
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;
