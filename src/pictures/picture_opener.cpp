@@ -1,7 +1,6 @@
 #include "pictures/picture_opener.h"
 
 #include <QStringList>
-#include <vector>
 
 #include "core/picture_positions.h"
 #include "core/prepare_ahead.h"
@@ -38,18 +37,11 @@ PrepareRequest request_for(const Viewer& v, int index, Pass pass = Pass::this_on
     return r;
 }
 
-// The neighbour in the direction of travel is what the next pass most likely opens; the one
-// behind is what Up brings. The worker keeps the pictures it handed over last, so the one behind
-// is prepared only where it was not just shown (after a jump).
+// The neighbour in the direction of travel is what the next pass most likely opens.
 void prepare_next(Viewer& v) {
     if (v.count < 2) return;
-    const bool forward = v.incr <= 0;
-    std::vector<PrepareRequest> wanted{
-        request_for(v, neighbour_in_travel(v.count1, v.count, forward), Pass::next_one)};
-    if (v.count > 2)
-        wanted.push_back(
-            request_for(v, neighbour_in_travel(v.count1, v.count, !forward), Pass::next_one));
-    v.prepare_ahead.request(wanted);
+    v.prepare_ahead.request(
+        request_for(v, neighbour_in_travel(v.count1, v.count, v.incr <= 0), Pass::next_one));
 }
 
 bool open_count1(Viewer& v) {
