@@ -217,15 +217,15 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool
         it = done_.erase(it);
     }
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
-    // Handed over before: the same pictures again (copies share their pixels).
+    // Handed over before: the same pictures again (copies share their pixels). One kept for
+    // other inputs of the path stays: a window that goes back to its size (full screen off, a
+    // resize dragged back) asks for it again.
     const bool from_kept = !found;
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (it->request.path != r.path) {
-            ++it;
-            continue;
-        }
-        if (it->request == r && !found) found = *it;
-        it = kept_.erase(it);
+    const auto same =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Done& d) { return d.request == r; });
+    if (same != kept_.end()) {
+        if (!found) found = *same;
+        kept_.erase(same);
     }
     if (!found) return std::nullopt;
     Done done = std::move(*found);

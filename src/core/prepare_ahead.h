@@ -99,9 +99,10 @@ public:
     // The picture prepared for exactly `request`, when its file is still the version it was
     // prepared from; never waits. A preparation for other inputs of that path is dropped.
     // `stale`, when given, tells whether a picture was prepared but its file has changed since.
-    // What it hands over stays kept, the last max_kept pictures handed over: going back to a
-    // picture just shown (Up, or the walk of a go command over the picture before it) takes it
-    // again at once instead of preparing it anew, and so does asking for it ahead.
+    // What it hands over stays kept, the last max_kept pictures handed over, each for its very
+    // request: going back to a picture just shown (Up, the walk of a go command over the picture
+    // before it, full screen off) takes it again at once instead of preparing it anew, and so
+    // does asking for it ahead.
     static constexpr std::size_t max_kept = 3;
     std::optional<imaging::Picture> take(const PrepareRequest& request, bool* stale = nullptr);
     // Waits until nothing is pending or under way (benchmarks and tests). What is pending

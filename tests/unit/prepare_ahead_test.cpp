@@ -302,10 +302,10 @@ TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequest) {
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->width(), 1600);
     EXPECT_EQ(taken->height(), 1200);
-    // Kept once handed over, and for that very request alone.
+    // Kept once handed over, for that very request alone, and whatever else is asked for it.
     EXPECT_TRUE(worker.take(asked).has_value());
     EXPECT_FALSE(worker.take(others[0]).has_value());
-    EXPECT_FALSE(worker.take(asked).has_value());  // dropped with the mismatch
+    EXPECT_TRUE(worker.take(asked).has_value());
 }
 
 TEST_F(PrepareAheadWorker, KeepsTheLastPicturesHandedOverAndPreparesThemNoMore) {
