@@ -4,7 +4,7 @@
 //   stream_bench FOLDER [--seconds S] [--seq 1|0] [--speed N] [--mode 1-4] [--width W --height H]
 //                [--wait sleep|spin] [--spin-margin-ms M] [--ahead 1|0] [--panel 1|0] [--fast 1|0]
 //                [--views-log FILE] [--start N] [--resizes N]
-//                [--restarts 1 [--restarts-log FILE]]
+//                [--restarts 1 [--restarts-log FILE]] [--commands N]
 //
 // --wait spin paces the frames by a pure busy wait on the clock instead of the viewer's
 // sleep-then-spin, to compare the two; --spin-margin-ms sets how much of a sleep-then-spin
@@ -18,6 +18,9 @@
 // --restarts 1 measures instead how long Rotate and an accepted crop take to restart the
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
+// --commands N measures instead how soon Down, Up, full screen on and off, the slider's
+// release and a read-folder change show their result, N times each (bench/command_probe.h;
+// --seconds does not apply).
 // --mode N shows the pictures in size mode N (1 natural, 2 halfway, 3 canvas width, 4 whole).
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,12 +29,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/wiring.h"
+#include "command_probe.h"
 #include "core/display_loop.h"
 #include "core/size_mode.h"
 #include "core/start_geometry.h"
@@ -72,6 +77,7 @@ struct Options {
     bool restarts = false;
     std::string restarts_log;
     int mode = 0;  // 0: the size mode start-up gives
+    int commands = 0;
 };
 
 // The frame wait as a pure busy wait: the same schedule, a whole core spent on it.
@@ -93,7 +99,7 @@ struct BenchEnded {
                  "[--speed N] [--mode 1-4] [--width W --height H] [--wait sleep|spin] "
                  "[--spin-margin-ms M] [--ahead 1|0] "
                  "[--panel 1|0] [--fast 1|0] [--views-log FILE] [--start N] [--resizes N] "
-                 "[--restarts 1 [--restarts-log FILE]]\n",
+                 "[--restarts 1 [--restarts-log FILE]] [--commands N]\n",
                  why);
     std::exit(2);
 }
@@ -132,6 +138,8 @@ std::optional<Options> parse(int argc, char** argv) {
                 o.resizes = std::stoi(argv[++i]);
             } else if (arg == "--restarts" && has_value) {
                 o.restarts = std::stoi(argv[++i]) != 0;
+            } else if (arg == "--commands" && has_value) {
+                o.commands = std::stoi(argv[++i]);
             } else if (arg == "--restarts-log" && has_value) {
                 o.restarts_log = argv[++i];
             } else if (arg == "--views-log" && has_value) {
@@ -252,6 +260,9 @@ int main(int argc, char** argv) {
     platform::ScriptedChoosers choosers;
     Viewer v(clock, choosers, bench_process_control(o));
     v.prepare_ahead.set_enabled(o.ahead);
+    // Set before the worker is first asked for anything: it reads the hook on its own threads.
+    std::atomic<int> preparations{0};
+    v.prepare_ahead.before_preparing = [&](const PrepareRequest&) { preparations += 1; };
     wire_operations(v);
     // The first thing start-up does once the splash is gone.
     double splash_end = 0;
@@ -275,8 +286,10 @@ int main(int argc, char** argv) {
     // The loop's next pass ends the program; the running scroll returns at once.
     std::optional<RestartProbe> restarts;
     if (o.restarts) restarts.emplace(v, v.count);
+    std::optional<CommandProbe> commands;
+    if (o.commands > 0) commands.emplace(v, o.commands, choosers, folder, preparations);
     const auto stop_when_time_is_up = [&](double now) {
-        if (restarts || now < end_wall) return;
+        if (restarts || commands || now < end_wall) return;
         v.getoutofprogram = 1;
         v.outofimagescroll = 1;
     };
@@ -292,11 +305,13 @@ int main(int argc, char** argv) {
         recorder.frame(slot, now);
         if (resizes) resizes->frame(now);
         if (restarts) restarts->frame(now);
+        if (commands) commands->frame(now);
         stop_when_time_is_up(now);
     };
     v.probes.on_view_opened = [&] {
         recorder.view_opened(current_rss_mb(), v.count1);
         if (restarts) restarts->view_opened();
+        if (commands) commands->view_opened();
         stop_when_time_is_up(clock.now());
     };
 
@@ -316,6 +331,7 @@ int main(int argc, char** argv) {
         o.panel ? 1 : 0, o.fast ? 1 : 0, status);
     print(recorder.figures(), wall > 0 ? (cpu_seconds() - start_cpu) / wall : 0);
     if (resizes) resizes->print(stdout);
+    if (commands) commands->print(stdout);
     if (restarts) {
         restarts->print(stdout);
         if (!o.restarts_log.empty()) {

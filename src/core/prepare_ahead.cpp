@@ -178,7 +178,7 @@ void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_star
         side_by_side_ = side_by_side;
         for (const PrepareRequest& r : asked_) {
             // Prepared already (a file that failed to open is not tried again for the same request).
-            if (running(r) || contains(finished_, r) || contains(pending_, r)) continue;
+            if (running(r) || contains(finished_, r) || contains(pending_, r) || kept(r)) continue;
             if (stuck(r.path)) continue;
             pending_.push_back(r);
         }
@@ -194,8 +194,8 @@ void PrepareAhead::prepare_now(const PrepareRequest& r) {
         std::lock_guard lock(mutex_);
         if (!enabled_) return;
         if (!contains(asked_, r)) asked_.insert(asked_.begin(), r);
-        const bool prepared =
-            std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.request == r; });
+        const bool prepared = kept(r) || std::any_of(done_.begin(), done_.end(),
+                                                     [&](const Done& d) { return d.request == r; });
         if (prepared || running(r) || stuck(r.path)) return;
         std::erase(pending_, r);
         // A file that failed for this very request is tried again: the pass asks for it anew.
@@ -232,6 +232,16 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool
         it = done_.erase(it);
     }
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
+    // Handed over before: the same pictures again (copies share their pixels). One kept for
+    // other inputs of the path stays: a window that goes back to its size (full screen off, a
+    // resize dragged back) asks for it again.
+    const bool from_kept = !found;
+    const auto same =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Done& d) { return d.request == r; });
+    if (same != kept_.end()) {
+        if (!found) found = *same;
+        kept_.erase(same);
+    }
     if (!found) return std::nullopt;
     Done done = std::move(*found);
     lock.unlock();
@@ -241,8 +251,14 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool
         return std::nullopt;
     }
     lock.lock();
-    if (done.ahead) taken_ += 1;
+    if (done.ahead && !from_kept) taken_ += 1;
+    kept_.push_back(done);
+    if (kept_.size() > max_kept) kept_.erase(kept_.begin());
     return std::move(done.picture);
+}
+
+bool PrepareAhead::kept(const PrepareRequest& r) const {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Done& d) { return d.request == r; });
 }
 
 bool PrepareAhead::enabled() const {
@@ -260,6 +276,11 @@ void PrepareAhead::wait_idle() {
     changed_.wait(lock, [&] { return pending_.empty() && running_.empty(); });
 }
 
+bool PrepareAhead::idle() const {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && running_.empty();
+}
+
 void PrepareAhead::set_enabled(bool on) {
     std::unique_lock lock(mutex_);
     enabled_ = on;
@@ -269,6 +290,7 @@ void PrepareAhead::set_enabled(bool on) {
     // Nothing is pending now: this waits for the preparation under way alone, not for the clock.
     changed_.wait(lock, [&] { return running_.empty(); });
     done_.clear();
+    kept_.clear();
     finished_.clear();
 }
 
@@ -288,15 +310,20 @@ std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
 
 bool PrepareAhead::waited_for(const PrepareRequest& r) const { return urgent_ && *urgent_ == r; }
 
+bool PrepareAhead::helper_busy() const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [](const Running& r) { return r.role == Role::helper; });
+}
+
 bool PrepareAhead::can_start(Role role) const {
     if (pending_.empty()) return false;
     const bool front_waited_for = waited_for(pending_.front());
     switch (role) {
+    // What a pass waits for goes to the helper, unless the helper is busy with another.
     case Role::worker:
-        return true;
-    // The helper takes only what a pass waits for, and only while the worker is busy.
+        return !front_waited_for || helper_busy();
     case Role::helper:
-        return front_waited_for && !running_.empty();
+        return front_waited_for;
     case Role::second:
         return side_by_side_ && !front_waited_for && !running_.empty();
     }
@@ -312,7 +339,10 @@ bool PrepareAhead::waits_for_start_delay() const {
 
 void PrepareAhead::run(Role role, const std::shared_ptr<Ticket>& ticket,
                        const std::shared_ptr<Lifeline>& lifeline) {
-    lower_own_priority();
+    // The helper prepares only what a pass waits for, and while a pass waits nothing scrolls:
+    // it keeps the display thread's priority, so that on a machine busy on every core the
+    // picture asked for does not wait behind every other program's work.
+    if (role != Role::helper) lower_own_priority();
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || can_start(role); });

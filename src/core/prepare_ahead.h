@@ -94,9 +94,9 @@ public:
     // The start canvas on a 1920 x 1080 screen.
     static constexpr std::int64_t side_by_side_full_canvas_pixels = 1248 * 810;
     // The pass needs `request` now: unless it is prepared or under way, it is started at once,
-    // before anything else pending and without the start delay, and on a thread of its own
-    // when the worker is busy with something else, so that it never waits behind a
-    // preparation for other inputs.
+    // before anything else pending and without the start delay, on a thread of its own that
+    // runs at the display thread's priority (the worker runs below it), so that it never waits
+    // behind a preparation for other inputs.
     void prepare_now(const PrepareRequest& request);
     // Waits on `clock` (see Clock::wait_on) while `request` is pending or being prepared, until
     // the clock has passed `deadline`; true when it is neither any more.
@@ -107,13 +107,19 @@ public:
     // prepare_now and request() of it start nothing, so a pass passes over it at once.
     void give_up(const PrepareRequest& request);
     // The picture prepared for exactly `request`, when its file is still the version it was
-    // prepared from; never waits. What it gives is handed over: a second take finds nothing.
-    // A preparation for other inputs of that path is dropped. `stale`, when given, tells
-    // whether a picture was prepared but its file has changed since.
+    // prepared from; never waits. A preparation for other inputs of that path is dropped.
+    // `stale`, when given, tells whether a picture was prepared but its file has changed since.
+    // What it hands over stays kept, the last max_kept pictures handed over, each for its very
+    // request: going back to a picture just shown (Up, the walk of a go command over the picture
+    // before it, full screen off) takes it again at once instead of preparing it anew, and so
+    // does asking for it ahead.
+    static constexpr std::size_t max_kept = 3;
     std::optional<imaging::Picture> take(const PrepareRequest& request, bool* stale = nullptr);
     // Waits until nothing is pending or under way (benchmarks and tests). What is pending
     // starts only once the clock has passed its start delay.
     void wait_idle();
+    // Nothing pending or under way now; never waits (benchmarks).
+    bool idle() const;
     // Off: request() does nothing and take() gives nothing, so every pass prepares its
     // pictures itself (the plain path, for comparisons). Turning it off drops what is pending
     // or prepared, after the preparation under way has finished.
@@ -132,8 +138,9 @@ private:
         imaging::Picture picture;
         bool ahead = true;  // started before a pass asked for it
     };
-    // The worker prepares whatever is pending; the helper only what a pass waits for; the
-    // second only the start's pictures, beside the worker.
+    // The worker prepares what is asked for ahead, and what a pass waits for while the helper
+    // is busy; the helper only what a pass waits for; the second only the start's pictures,
+    // beside the worker.
     enum class Role { worker, helper, second };
     static constexpr int roles = 3;
     struct Running {
@@ -153,8 +160,10 @@ private:
         std::shared_ptr<Ticket> ticket;
     };
     bool waited_for(const PrepareRequest& r) const;  // what a pass waits for
+    bool kept(const PrepareRequest& r) const;
     bool running(const PrepareRequest& r) const;
     bool stuck(const QString& path) const;  // with lifeline_->mutex held
+    bool helper_busy() const;
     bool can_start(Role role) const;
     bool waits_for_start_delay() const;
     void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);
@@ -178,6 +187,7 @@ private:
     std::vector<Running> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
     std::vector<Done> done_;
+    std::vector<Done> kept_;                // handed over by take(), the newest last
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not
     bool stopping_ = false;
     bool enabled_ = true;

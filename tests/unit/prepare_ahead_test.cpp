@@ -2,10 +2,15 @@
 // record the same fields and show the same pictures as when every pass opens its own picture.
 #include "core/prepare_ahead.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 
 #include "core/display_loop.h"
 #include "core/startup.h"
+#include "panel/controls.h"
 #include "test_pictures.h"
 #include "viewer_fixture.h"
 
@@ -204,6 +210,55 @@ TEST_F(PrepareAheadPasses, FileRewrittenAfterItWasPreparedShowsItsNewContent) {
     EXPECT_EQ(v->img3.green(v->img3.width() / 2, v->img3.height() / 2), 0);
 }
 
+// Up goes back over pictures just shown: they are handed over again as they were kept, so the
+// picture Up brings is on the canvas at the next frame, and nothing of it is prepared anew.
+TEST_F(PrepareAheadPasses, UpOntoPicturesJustShownPreparesNothingAndShowsWithinAFrame) {
+    for (const int renzokumode : {1, 0}) {
+        SCOPED_TRACE(renzokumode == 1 ? "SEQ" : "one at a time");
+        start({"", 3, renzokumode, 0, 0});
+        for (int i = 0; i < 3; ++i) display_pass(*v);  // shows 1, 2 and 3
+        ASSERT_EQ(v->count1, 3);
+        const auto prepare_ahead = v->probes.on_view_opened;
+        std::mutex mutex;
+        QStringList prepared;
+        v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
+            std::lock_guard lock(mutex);
+            prepared << r.path;
+        };
+        int pumps = -1;  // counted once picture 4 is in view
+        double up_at = -1, shown_at = -1;
+        QStringList prepared_for_up;
+        // Up while picture 4 shows (it scrolls in SEQ mode, pauses otherwise), once the worker
+        // has prepared what that view asks for.
+        v->pump.before_pump = [&](long) {
+            if (pumps >= 0 && ++pumps == 2) {
+                back2(*v);
+                up_at = clock.now();
+            }
+        };
+        v->probes.on_view_opened = [&] {
+            if (pumps < 0) pumps = 0;
+            if (up_at >= 0 && shown_at < 0) {
+                shown_at = clock.now();
+                std::lock_guard lock(mutex);
+                prepared_for_up = prepared;
+            }
+            prepare_ahead();
+        };
+        display_pass(*v);  // picture 4, ended by Up
+        display_pass(*v);  // what Up brings
+        ASSERT_GE(up_at, 0);
+        ASSERT_GE(shown_at, 0);
+        EXPECT_GE(v->count1, 2);
+        EXPECT_LE(v->count1, 3);
+        EXPECT_LE(shown_at - up_at, v->sleep_time);
+        EXPECT_EQ(prepared_for_up.filter("/" + QString::number(v->count1) + ".").size(), 0)
+            << prepared_for_up.join(' ').toStdString();
+        v->prepare_ahead.before_preparing = nullptr;
+        v->pump.before_pump = nullptr;
+    }
+}
+
 // Enough real time for a worker that went by the real clock to have started.
 constexpr std::chrono::milliseconds real_time_past_the_delay{300};
 
@@ -227,7 +282,7 @@ protected:
     PrepareAhead worker{clock};
 };
 
-TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
+TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequest) {
     const PrepareRequest asked{file, 208, 180, 3};
     const PrepareRequest others[] = {
         {file, 300, 180, 3},                                // another canvas
@@ -247,7 +302,45 @@ TEST_F(PrepareAheadWorker, HandsOverOnlyForTheVeryRequestAndOnlyOnce) {
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->width(), 1600);
     EXPECT_EQ(taken->height(), 1200);
-    EXPECT_FALSE(worker.take(asked).has_value());
+    // Kept once handed over, for that very request alone, and whatever else is asked for it.
+    EXPECT_TRUE(worker.take(asked).has_value());
+    EXPECT_FALSE(worker.take(others[0]).has_value());
+    EXPECT_TRUE(worker.take(asked).has_value());
+}
+
+TEST_F(PrepareAheadWorker, KeepsTheLastPicturesHandedOverAndPreparesThemNoMore) {
+    std::vector<PrepareRequest> requests;
+    for (std::size_t i = 0; i <= PrepareAhead::max_kept; ++i) {
+        const QString name = dir.filePath(QString("k%1.jpg").arg(i));
+        ASSERT_TRUE(gradient(400, 300, 40 * static_cast<int>(i)).save(name));
+        requests.push_back({name, 208, 180, 3});
+    }
+    std::atomic<int> preparations{0};
+    worker.before_preparing = [&](const PrepareRequest&) { preparations += 1; };
+    for (const PrepareRequest& r : requests) {
+        worker.request(r);
+        let_worker_finish();
+        ASSERT_TRUE(worker.take(r).has_value());
+    }
+    const int prepared = preparations;
+    // The oldest has gone; the others are asked for ahead and now and come at once.
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        worker.request(requests[i]);
+        worker.prepare_now(requests[i]);
+        let_worker_finish();
+        EXPECT_TRUE(worker.take(requests[i]).has_value()) << i;
+    }
+    EXPECT_EQ(preparations, prepared);
+    worker.prepare_now(requests[0]);
+    let_worker_finish();
+    EXPECT_EQ(preparations, prepared + 1);
+    EXPECT_TRUE(worker.take(requests[0]).has_value());
+
+    // A file rewritten since is not handed over as it was.
+    ASSERT_TRUE(gradient(200, 100, 200).save(requests.back().path));
+    bool stale = false;
+    EXPECT_FALSE(worker.take(requests.back(), &stale).has_value());
+    EXPECT_TRUE(stale);
 }
 
 TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked) {
@@ -273,13 +366,15 @@ TEST_F(PrepareAheadWorker, KeepsPicturesAskedForInOrderUntilTakenOrNoLongerAsked
     EXPECT_EQ(next->width(), 1200);
     EXPECT_EQ(worker.taken() - taken_before, 2);
 
-    // A newer request drops what it no longer asks for.
-    worker.request(std::vector{a, b});
+    // A newer request drops what it no longer asks for (on another canvas: a and b as taken
+    // above are kept).
+    const PrepareRequest wide_a{file, 300, 180, 3}, wide_b{second, 300, 180, 3};
+    worker.request(std::vector{wide_a, wide_b});
     let_worker_finish();
     worker.request(c);
     let_worker_finish();
-    EXPECT_FALSE(worker.take(a).has_value());
-    EXPECT_FALSE(worker.take(b).has_value());
+    EXPECT_FALSE(worker.take(wide_a).has_value());
+    EXPECT_FALSE(worker.take(wide_b).has_value());
     EXPECT_TRUE(worker.take(c).has_value());
 }
 
@@ -294,6 +389,26 @@ TEST_F(PrepareAheadWorker, StartsOnlyOnceItsClockHasPassedTheStartDelay) {
     worker.request(asked);
     let_worker_finish();
     EXPECT_TRUE(worker.take(asked).has_value());
+}
+
+// What a pass waits for is prepared at the display thread's priority: nothing scrolls then, and
+// on a machine busy on every core a worker below everyone else would hold the pass for seconds.
+// What is prepared ahead runs below the display thread.
+TEST_F(PrepareAheadWorker, WhatAPassWaitsForRunsAtTheDisplayThreadsPriority) {
+    const auto niceness = [] {
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    };
+    const int display = niceness();
+    std::atomic<int> seen{display - 1};
+    worker.before_preparing = [&](const PrepareRequest&) { seen = niceness(); };
+    const PrepareRequest asked{file, 208, 180, 3};
+    worker.prepare_now(asked);
+    worker.wait_idle();
+    EXPECT_EQ(seen, display);
+    ASSERT_TRUE(worker.take(asked).has_value());
+    worker.request(PrepareRequest{file, 300, 180, 3});
+    let_worker_finish();
+    EXPECT_GT(seen, display);
 }
 
 // How many preparations run at once: each waits (a while, real time) for another to start.

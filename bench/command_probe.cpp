@@ -1,0 +1,100 @@
+#include "command_probe.h"
+
+#include <QSlider>
+#include <algorithm>
+#include <numeric>
+
+#include "core/prepare_ahead.h"
+#include "core/viewer.h"
+#include "core/window_resize.h"
+#include "panel/controls.h"
+#include "panel/slider.h"
+#include "support/scripted_choosers.h"
+
+namespace {
+
+// Frames a picture scrolls at least before a command, and at most while the worker is busy:
+// a preparation that outlasts this is measured as it stands.
+constexpr int least_settle_frames = 60;
+constexpr int most_settle_frames = 600;
+constexpr double ms_per_second = 1000;
+
+constexpr const char* names[CommandProbe::commands] = {
+    "down", "up", "full_screen_on", "full_screen_off", "slider", "read_folder"};
+
+}  // namespace
+
+CommandProbe::CommandProbe(Viewer& v, int rounds, platform::ScriptedChoosers& choosers,
+                           QString folder, const std::atomic<int>& preparations)
+    : v_(v),
+      rounds_(rounds),
+      choosers_(choosers),
+      folder_(std::move(folder)),
+      preparations_(preparations) {}
+
+void CommandProbe::view_opened() { view_seen_ = true; }
+
+void CommandProbe::give(Command c, double now) {
+    awaiting_ = true;
+    view_seen_ = false;
+    command_at_ = now;
+    preparations_before_ = preparations_.load();
+    switch (c) {
+    case Command::down:
+        next2(v_);
+        break;
+    case Command::up:
+        back2(v_);
+        break;
+    case Command::full_screen_on:
+    case Command::full_screen_off:
+        full_screen2(v_);
+        break;
+    case Command::slider:
+        // A jump half the folder away, as a drag of the slider's knob ends.
+        if (auto* slider = qobject_cast<QSlider*>(v_.buttons)) {
+            const int top = slider_top(v_.count);
+            slider->setValue((slider->value() - 1 + top / 2) % top + 1);
+        }
+        scale2(v_);
+        break;
+    case Command::read_folder:
+        choosers_.answer(folder_);
+        v_.ops.directory3();
+        break;
+    }
+}
+
+void CommandProbe::frame(double now) {
+    if (given_ >= rounds_ * commands) return;
+    if (awaiting_) {
+        if (!view_seen_) return;
+        const int c = given_ % commands;
+        ms_[c].push_back((now - command_at_) * ms_per_second);
+        most_preparations_[c] =
+            std::max(most_preparations_[c], preparations_.load() - preparations_before_);
+        awaiting_ = false;
+        frames_settled_ = 0;
+        if (++given_ == rounds_ * commands) {
+            v_.getoutofprogram = 1;
+            v_.outofimagescroll = 1;
+        }
+        return;
+    }
+    frames_settled_ += 1;
+    const bool settled = frames_settled_ >= least_settle_frames && v_.prepare_ahead.idle();
+    if (settled || frames_settled_ >= most_settle_frames)
+        give(static_cast<Command>(given_ % commands), now);
+}
+
+void CommandProbe::print(std::FILE* out) const {
+    std::fprintf(out, "command_rounds: %zu\n", ms_[commands - 1].size());
+    for (int c = 0; c < commands; ++c) {
+        const std::vector<double>& ms = ms_[c];
+        const double mean =
+            ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+        const double most = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+        std::fprintf(out, "%s_mean_ms: %.1f\n%s_max_ms: %.1f\n%s_most_preparations: %d\n", names[c],
+                     mean, names[c], most, names[c], most_preparations_[c]);
+    }
+}

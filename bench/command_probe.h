@@ -1,0 +1,51 @@
+#pragma once
+// How soon each command's result is on screen: on the stream running, Down, Up, full screen on
+// and off (the a key), a release of the position slider and a read-folder change (the same
+// folder chosen again, which lists it anew and shows its first picture) are given in turn,
+// round after round, and for each the time from the command to the first frame of the view it
+// brings is taken. Before each command the stream scrolls until the worker has nothing left to
+// prepare (and at least a second), as when a user looks at a picture before the next command.
+// Driven from the viewer's frame and view probes.
+#include <QString>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+struct Viewer;
+namespace platform {
+class ScriptedChoosers;
+}
+
+class CommandProbe {
+public:
+    // `rounds` rounds of every command, then asks the viewer to quit; `folder` is the read
+    // folder that the read-folder change chooses again; `preparations` counts the worker's
+    // preparations (PrepareAhead::before_preparing).
+    CommandProbe(Viewer& v, int rounds, platform::ScriptedChoosers& choosers, QString folder,
+                 const std::atomic<int>& preparations);
+    void frame(double now);
+    void view_opened();
+    // command_rounds, then each command's mean and largest time, ms, and the most pictures
+    // prepared from one command to its view.
+    void print(std::FILE* out) const;
+
+    enum class Command { down, up, full_screen_on, full_screen_off, slider, read_folder };
+    static constexpr int commands = 6;
+
+private:
+    void give(Command c, double now);
+
+    Viewer& v_;
+    int rounds_;
+    platform::ScriptedChoosers& choosers_;
+    QString folder_;
+    int given_ = 0;  // commands given so far; the next is given_ % commands
+    bool awaiting_ = false;
+    bool view_seen_ = false;
+    int frames_settled_ = 0;
+    double command_at_ = 0;
+    std::vector<double> ms_[commands];
+    const std::atomic<int>& preparations_;
+    int preparations_before_ = 0;  // when the command was given
+    int most_preparations_[commands] = {};
+};
