@@ -147,7 +147,9 @@ void Canvas::repaint_area(const std::optional<QRectF>& area) {
 
 void Canvas::mark_for_painting(const QRect& area) {
     if (area.isEmpty()) return;
-    if (presents_natively_) unpainted_ += area;
+    // Only what lies on the canvas is ever painted: what lies beside it (items beyond the view)
+    // is not kept, or the region would grow through a long run.
+    if (presents_natively_) unpainted_ += area & to_canvas(rect());
     update(to_logical(area));
 }
 
@@ -155,8 +157,7 @@ X11Surface* Canvas::surface() {
     if (!presents_natively_ || !internalWinId()) return nullptr;
     const auto window = static_cast<unsigned long>(internalWinId());
     if (!surface_ || surface_->window() != window)
-        surface_ = X11Surface::make(
-            window, [this](const QRect& lost) { mark_for_painting(lost & to_canvas(rect())); });
+        surface_ = X11Surface::make(window, [this](const QRect& lost) { mark_for_painting(lost); });
     return surface_.get();
 }
 
