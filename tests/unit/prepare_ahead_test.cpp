@@ -474,16 +474,18 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
                           {file, second, large_canvas, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second.toStdString() + " on " + std::to_string(c.canvas.width()));
+        // A worker of its own: what an earlier case handed over is kept and not prepared again.
+        PrepareAhead start_worker{clock};
         Overlap overlap;
-        worker.before_preparing = [&](const PrepareRequest&) { overlap.prepare(); };
+        start_worker.before_preparing = [&](const PrepareRequest&) { overlap.prepare(); };
         const PrepareRequest a{c.first, c.canvas.width(), c.canvas.height(), 3};
         const PrepareRequest b{c.second, c.canvas.width(), c.canvas.height(), 3};
-        worker.request_at_start({a, b});
+        start_worker.request_at_start({a, b});
         // The clock stands still: nothing waits for the start delay.
-        worker.wait_idle();
+        start_worker.wait_idle();
         EXPECT_EQ(overlap.most, c.most_at_once);
-        EXPECT_TRUE(worker.take(a).has_value());
-        EXPECT_EQ(worker.take(b).has_value(), c.prepared);
+        EXPECT_TRUE(start_worker.take(a).has_value());
+        EXPECT_EQ(start_worker.take(b).has_value(), c.prepared);
     }
 }
 
