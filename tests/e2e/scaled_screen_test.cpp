@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
 using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
-constexpr int kScrollStartsMs = 1500;    // from the first sub-window to a running scroll
 constexpr int kScrollRunsMs = 3000;      // of steady scroll: some 180 frames
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
@@ -151,8 +151,17 @@ TEST_P(ScaledScreenJourney, DragOnTheThumbnailCropsToTheTopLeftQuadrant) {
         frame = subwin_frame(now);
         return frame.width() > 100;
     })) << "no sub-window";
-    // The drag counts only while the picture scrolls, which starts after the sub-window shows.
-    pause_ms(kScrollStartsMs);
+    // The drag counts only while the picture scrolls, which starts after the sub-window shows:
+    // the drag waits until a column left of the sub-window has moved.
+    const auto left_column = [](const QImage& now) {
+        std::vector<QRgb> column;
+        for (int y = 0; y < now.height(); ++y) column.push_back(now.pixel(now.width() / 10, y));
+        return column;
+    };
+    const std::vector<QRgb> shown_first = left_column(*shot);
+    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
+        return left_column(now) != shown_first;
+    })) << "the picture doesn't scroll";
     // A third of the canvas's screen pixels wide.
     EXPECT_NEAR(frame.width(), shot->width() / 3.0, 4 * screen.scale());
     const int fw = frame.width(), fh = frame.height();
