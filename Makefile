@@ -25,7 +25,8 @@ run: deps
 # when they wait for a window. Its report is shown when it ends, and either failing fails.
 test: test-deps
 	$(MAKE) --no-print-directory check-format
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON -DZELVANE_UNIT_TESTS_IN_ALL=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON -DZELVANE_UNIT_TESTS_IN_ALL=OFF \
+	  >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target all unit_tests_autogen
 	$(MAKE) --no-print-directory asan-build deb
 	@echo "check-tidy: started beside the tests, its report follows them"; \
