@@ -10,7 +10,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: run test install deb build deps test-deps unit e2e package-test package-run check-format \
-        check-tidy bench test-asan asan-build asan-unit fuzz clean
+        check-tidy bench test-asan asan-build asan-unit test-tsan fuzz clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -99,6 +99,18 @@ asan-build:
 asan-unit:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/leaks.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) -L unit -j $(JOBS) --output-on-failure
+
+# The unit tests built with ThreadSanitizer in their own folder: a data race between the
+# viewer's threads (the preparation ahead, the rows made ahead, the image library's workers and
+# the thread that shows) fails the test it happens in. The libraries are not built with it: their
+# own accesses are not watched (ignore_noninstrumented_modules), and the suppressions name the
+# races their unseen locks leave in view, each with its reason.
+TSAN_BUILD ?= build-tsan
+test-tsan: test-deps
+	cmake -S . -B $(TSAN_BUILD) -DZELVANE_TESTS=ON -DZELVANE_TSAN=ON >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/threads.supp halt_on_error=1 ignore_noninstrumented_modules=1" \
+	  ctest --test-dir $(TSAN_BUILD) -L unit -j $(JOBS) --output-on-failure
 
 # Benchmarks, built optimised in their own folder: the stream on a folder of real photographs,
 # the preparation of each picture, and the listing of a large folder.

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const StartGeometry g = start_geometry(bench_screen);
-    const CanvasSize canvas{g.canvas_width, g.height};
+    const CanvasSize canvas{g.layout.canvas_width, g.height};
     for (const QString& file : listing->files) {
         for (const auto& [name, way] :
              {std::pair{"plain/", Way::plain}, std::pair{"ahead/", Way::ahead}}) {

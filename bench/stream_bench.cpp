@@ -285,7 +285,10 @@ int main(int argc, char** argv) {
         resizes.emplace(v, o.resizes);
         v.pump.before_pump = [&](long) { resizes->pumped(clock.now()); };
     }
-    v.probes.on_frame = [&](double slot, double now) {
+    // The figures are the scroll's: a join is the time between two scrolls' frames, whatever
+    // frames of pauses and waits came between them.
+    v.probes.on_frame = [&](double slot, double now, FramePace pace) {
+        if (pace != FramePace::scroll) return;
         recorder.frame(slot, now);
         if (resizes) resizes->frame(now);
         if (restarts) restarts->frame(now);

@@ -23,7 +23,7 @@ void log_frames_if_asked(Viewer& v) {
     // The program's end flushes every stream; the buffer lives as long as the process.
     static char* const buffer = new char[log_buffer_bytes];
     std::setvbuf(log, buffer, _IOFBF, log_buffer_bytes);
-    v.probes.on_frame = [log](double slot, double now) {
+    v.probes.on_frame = [log](double slot, double now, FramePace) {
         std::fprintf(log, "%.6f %.3f\n", now, (now - slot) * ms_per_second);
     };
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The keys of the viewer, bound on the window whatever has the focus. A row names the handler it
-// calls; where several keys share one handler (the digit keys of the size modes) the row also
-// holds the argument that tells them apart.
+// calls and the argument it calls it with.
 #include <span>
 
 struct Viewer;
@@ -27,30 +26,24 @@ enum class HelpPlace {
     quit,
 };
 
-struct KeyRow {
-    constexpr KeyRow(HelpPlace place, int key, const char* text, const char* what,
-                     void (*handler)(Viewer&))
-        : place(place), key(key), text(text), what(what), handler(handler) {}
-    constexpr KeyRow(HelpPlace place, int key, const char* text, const char* what,
-                     void (*handler)(Viewer&, int), int argument)
-        : place(place),
-          key(key),
-          text(text),
-          what(what),
-          handler_with_argument(handler),
-          argument(argument) {}
+// Every key's handler takes the row's argument, which tells apart the keys that share one
+// handler (the digit keys of the size modes); a handler that needs none is bound through
+// ignoring_argument.
+using KeyHandler = void (*)(Viewer& v, int argument);
 
-    void run(Viewer& v) const {
-        if (handler) handler(v);
-        if (handler_with_argument) handler_with_argument(v, argument);
-    }
+template <void (*handler)(Viewer&)>
+void ignoring_argument(Viewer& v, int /*argument*/) {
+    handler(v);
+}
+
+struct KeyRow {
+    void run(Viewer& v) const { handler(v, argument); }
 
     HelpPlace place;   // rows of one place do the same and share one line
     int key;           // Qt::Key of a named key (space, arrows, Escape); 0 when `text` names it
     const char* text;  // exact text of a letter or digit key; empty for a named key
     const char* what;  // what the key does, as --help and the manual page list it
-    void (*handler)(Viewer&) = nullptr;
-    void (*handler_with_argument)(Viewer&, int) = nullptr;
+    KeyHandler handler;
     int argument = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/constants.h"
+#include "core/frame_schedule.h"
 #include "core/pauses.h"
 #include "core/viewer.h"
 
@@ -24,11 +25,11 @@ int box_chars_width(int chars) {
     return QFontMetrics(message_font()).horizontalAdvance(QString(chars, u'0'));
 }
 
-void xto1(Viewer& v) { v.stall = 1; }
+void xto1(Viewer& v) { v.stall = Stall::continued; }
 
-void xto2(Viewer& v) { v.stall = 2; }
+void xto2(Viewer& v) { v.stall = Stall::cancelled; }
 
-QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour, int stall_value,
+QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour, Stall command,
                              BoxShape shape) {
     // A button takes "&" for the mark of its shortcut letter; the box shows its text as it is.
     auto* button =
@@ -41,8 +42,8 @@ QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colo
         button->setFixedHeight(QFontMetrics(button->font()).lineSpacing() * shape.height_lines +
                                frame);
     // A box clicked twice only sets stall twice: the command has no other effect.
-    QObject::connect(button, &QPushButton::clicked, button, [&v, stall_value] {
-        if (stall_value == 2) {
+    QObject::connect(button, &QPushButton::clicked, button, [&v, command] {
+        if (command == Stall::cancelled) {
             xto2(v);
         } else {
             xto1(v);
@@ -56,18 +57,17 @@ void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor 
     v.canvas->create_window(x, y, widget, anchor, {tag});
 }
 
-int wait_for_click(Viewer& v, double period_s, const QStringList& tags, QuitDuringWait quit) {
+Stall wait_for_click(Viewer& v, double period_s, const QStringList& tags, QuitDuringWait quit) {
     const int quitnow_before = v.quitnow;
     if (quit == QuitDuringWait::immediate) v.quitnow = 1;
-    v.stall = 0;
-    while (v.stall == 0) {
+    v.stall = Stall::waiting;
+    while (v.stall == Stall::waiting) {
         const long pumps_before = v.pump.pumps();
         sleeploop(v, period_s);
         // A period shorter than one frame holds no whole frame: pump once per frame anyway, or
         // the wait would spin without ever seeing the click.
         if (v.pump.pumps() == pumps_before) {
-            v.clock.wait_until(v.clock.now() + v.sleep_time);
-            v.pump.pump();
+            frame_after_one_period(v);
         }
     }
     if (quit == QuitDuringWait::immediate) v.quitnow = quitnow_before;

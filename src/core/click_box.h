@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/constants.h"
+#include "core/hand_over_states.h"
 #include "platform/canvas.h"
 
 class QPushButton;
@@ -26,15 +27,15 @@ struct BoxShape {
 };
 
 // The commands of the boxes: which box was clicked is read from stall after the wait.
-void xto1(Viewer& v);  // stall = 1
-void xto2(Viewer& v);  // stall = 2
+void xto1(Viewer& v);  // stall = continued
+void xto2(Viewer& v);  // stall = cancelled
 
 // A button for a box: `text` may hold "\n" (centred lines) and is shown as it stands (an "&" too,
 // which the button's own text holds doubled), `colour` is a colour name or #RRGGBB,
-// `stall_value` 1 gives it the command xto1, 2 xto2. Owned by the caller until it is placed on a
+// `command` continued gives it the command xto1, cancelled xto2. Owned by the caller until it is placed on a
 // canvas.
 QPushButton* make_box_button(Viewer& v, const QString& text, const QString& colour,
-                             int stall_value = 1, BoxShape shape = {});
+                             Stall command = Stall::continued, BoxShape shape = {});
 
 // Puts `widget` on the picture canvas as a window item with `tag`.
 void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor anchor,
@@ -44,7 +45,7 @@ void place_box(Viewer& v, QWidget* widget, double x, double y, platform::Anchor 
 // by the display loop in time, so there a quit ends the program at once (quitnow).
 enum class QuitDuringWait { deferred, immediate };
 
-// Sets stall = 0, pumps (through sleeploop with `period_s`) until a box's command sets stall,
+// Sets stall = waiting, pumps (through sleeploop with `period_s`) until a box's command sets stall,
 // then removes every item with one of `tags`. Returns stall: which command ended the wait.
-int wait_for_click(Viewer& v, double period_s, const QStringList& tags,
-                   QuitDuringWait quit = QuitDuringWait::deferred);
+Stall wait_for_click(Viewer& v, double period_s, const QStringList& tags,
+                     QuitDuringWait quit = QuitDuringWait::deferred);

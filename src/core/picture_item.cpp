@@ -21,6 +21,8 @@ public:
         if (!rows) return {};
         return rows->to_paint_image().value_or(QImage());
     }
+    void prepare_rows(int top, int bottom) const override { picture_.prepare_rows(top, bottom); }
+    bool rows_ready(int top, int bottom) const override { return picture_.rows_ready(top, bottom); }
 
 private:
     const imaging::Picture picture_;
@@ -64,4 +66,6 @@ void show_picture_item(Viewer& v, const StripImage& picture, double x, double y,
     if (clickable) v.canvas->bind(v.can1, {[&v](QPointF) { v.ops.callback(); }, {}, {}});
     v.canvas->lower(v.can1);
     if (previous != 0) v.canvas->remove(previous);
+    // Its first paint, whichever pump makes it, then takes rows made already.
+    v.canvas->prepare_painted_rows();
 }

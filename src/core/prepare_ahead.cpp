@@ -27,8 +27,7 @@ std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
 }
 
 // The pass makes the thumbnail from the turned picture before it cuts it, and sizes the cut.
-imaging::Picture::ViewPlan plan_for(int w, int h, const void* context) {
-    const auto& r = *static_cast<const PrepareRequest*>(context);
+imaging::Picture::ViewPlan plan_for(int w, int h, const PrepareRequest& r) {
     imaging::Picture::ViewPlan plan;
     plan.quarter_turns = r.quarter_turns;
     const bool across = r.quarter_turns % 2 != 0;
@@ -51,15 +50,15 @@ imaging::Picture::ViewPlan plan_for(int w, int h, const void* context) {
 
 std::optional<imaging::Picture> prepare_picture(const PrepareRequest& r) {
     if (r.quarter_turns != 0 || r.crop || r.new_crop)
-        return imaging::Picture::open_for_view(r.path, plan_for, &r);
+        return imaging::Picture::open_for_view(r.path,
+                                               [&r](int w, int h) { return plan_for(w, h, r); });
     // The fitted picture, the display size and the thumbnail, all from the stored size.
-    const auto sizes_for = [](int w, int h, const void* context) {
-        const auto& request = *static_cast<const PrepareRequest*>(context);
-        std::vector<QSize> sizes = view_sizes(w, h, request);
-        sizes.push_back(thumbnail_size(w, h, request.canvas_width, request.canvas_height));
+    const auto sizes_for = [&r](int w, int h) {
+        std::vector<QSize> sizes = view_sizes(w, h, r);
+        sizes.push_back(thumbnail_size(w, h, r.canvas_width, r.canvas_height));
         return sizes;
     };
-    return imaging::Picture::open_for_sizes(r.path, sizes_for, &r);
+    return imaging::Picture::open_for_sizes(r.path, sizes_for);
 }
 
 PrepareAhead::PrepareAhead(platform::Clock& clock) : clock_(clock) {
@@ -141,14 +140,29 @@ void PrepareAhead::request(const std::vector<PrepareRequest>& in_order) {
     ask(in_order, false, false);
 }
 
+std::int64_t PrepareAhead::side_by_side_pixels(int canvas_width, int canvas_height) {
+    const std::int64_t canvas = std::int64_t{canvas_width} * canvas_height;
+    if (canvas <= side_by_side_full_canvas_pixels) return side_by_side_most_pixels;
+    return side_by_side_most_pixels * side_by_side_full_canvas_pixels / canvas;
+}
+
 void PrepareAhead::request_at_start(const std::vector<PrepareRequest>& in_order) {
     std::int64_t pixels = 0;
+    std::int64_t held_whole = 0;  // of pictures whose decode is held whole
     for (const PrepareRequest& r : in_order) {
-        const std::optional<QSize> size = imaging::Picture::stored_size(r.path);
+        const std::optional<imaging::Picture::StoredHeader> header =
+            imaging::Picture::stored_header(r.path);
         // A file without a readable header fails to open quickly, whatever its neighbour does.
-        if (size) pixels += static_cast<std::int64_t>(size->width()) * size->height();
+        if (!header) continue;
+        const std::int64_t stored = std::int64_t{header->size.width()} * header->size.height();
+        pixels += stored;
+        if (!header->streamed) held_whole += stored;
     }
-    ask(in_order, true, pixels <= side_by_side_most_pixels);
+    const bool side_by_side =
+        pixels <= side_by_side_most_pixels &&
+        (in_order.empty() || held_whole <= side_by_side_pixels(in_order.front().canvas_width,
+                                                               in_order.front().canvas_height));
+    ask(in_order, true, side_by_side);
 }
 
 void PrepareAhead::ask(const std::vector<PrepareRequest>& in_order, bool at_start,

@@ -78,11 +78,21 @@ public:
     // The same for the pictures that start-up shows first, asked for while the splash shows and
     // nothing scrolls: they start at once, without the start delay, and side by side on threads
     // of their own (a first picture shorter than the view leaves its neighbour hardly more time
-    // than itself) when their headers give at most side_by_side_most_pixels together; larger
-    // pictures would hold the working memory of two preparations at once, and are prepared one
-    // after the other. The next request() is an ordinary one again.
+    // than itself) when their headers give at most side_by_side_most_pixels together, and
+    // those whose decode is held whole (Picture::StoredHeader::streamed) at most
+    // side_by_side_pixels(canvas); larger pictures would hold the working memory of two
+    // preparations at once, and are prepared one after the other. The next request() is an
+    // ordinary one again.
     void request_at_start(const std::vector<PrepareRequest>& in_order);
+    // side_by_side_most_pixels on a canvas of up to side_by_side_full_canvas_pixels, and fewer
+    // in proportion on a larger one: there every prepared picture is larger, and fewer decodes
+    // can be made at a reduced scale, so two decodes held whole at once would leave no room for
+    // the pictures kept. On a 3840 x 2160 screen's start canvas (2496 x 1620), a quarter: two
+    // 6-megapixel pictures.
+    static std::int64_t side_by_side_pixels(int canvas_width, int canvas_height);
     static constexpr std::int64_t side_by_side_most_pixels = 50'000'000;  // two 24 MP photos
+    // The start canvas on a 1920 x 1080 screen.
+    static constexpr std::int64_t side_by_side_full_canvas_pixels = 1248 * 810;
     // The pass needs `request` now: unless it is prepared or under way, it is started at once,
     // before anything else pending and without the start delay, and on a thread of its own
     // when the worker is busy with something else, so that it never waits behind a

@@ -1,5 +1,6 @@
 #include "core/prepared_opening.h"
 
+#include "core/frame_schedule.h"
 #include "core/viewer.h"
 
 namespace {
@@ -13,7 +14,7 @@ Wait wait_pumping(Viewer& v, const PrepareRequest& request, double deadline) {
     v.outofimagescroll = 0;
     Wait wait = Wait::done;
     while (!v.prepare_ahead.wait_until_done(request, v.clock.now() + v.sleep_time)) {
-        v.pump.pump();
+        frame_now(v);
         if (v.outofimagescroll == 1) return Wait::interrupted;
         if (v.clock.now() > deadline) {
             wait = Wait::given_up;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/constants.h"
+#include "core/frame_schedule.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/screen_pixels.h"
@@ -30,28 +31,15 @@ void redraw_subwin(Viewer& v) {
 
 // A frame's move: the picture moves by the frame's step; the reel follows incr only.
 void move_picture(Viewer& v, bool it_was_wheel_mode) {
-    if (v.wheel_incr_enabled == 1 && !it_was_wheel_mode) {
-        v.wheel_incr_enabled = 0;
+    if (v.wheel_incr_enabled == WheelHandOver::move_then_restore && !it_was_wheel_mode) {
+        v.wheel_incr_enabled = WheelHandOver::none;
         v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio));
         v.incr = v.wheel_incr;
     }
-    if (!it_was_wheel_mode && v.wheel_incr_enabled == 0)
+    if (!it_was_wheel_mode && v.wheel_incr_enabled == WheelHandOver::none)
         v.canvas->move(v.can1, 0, screen_step(v.incr, v.screen_ratio) + v.wheel);
     v.wheel = 0;
     if (v.film_reel_mode == 1) v.ops.reel_advance();
-}
-
-// A frame's wait for its slot on the cumulative schedule.
-void wait_for_slot(Viewer& v) {
-    if (v.initscroll == 0) {
-        v.timecount = 1;
-        v.elapsetime = v.sleep_time;
-        v.start_time = v.clock.now();
-        v.initscroll = 1;
-    }
-    const double slot = v.start_time + v.elapsetime;
-    if (v.toggletime == 0) v.clock.wait_until(slot);
-    if (v.probes.on_frame) v.probes.on_frame(slot, v.clock.now());
 }
 
 // A frame's sub-window refresh, after the pump: the sub-window is cleared while it is off;
@@ -80,7 +68,7 @@ void show_end_of_picture(Viewer& v, double end_hold, double fitted_hold) {
     sleeploop(v, end_hold);
     show_picture_item(v, v.img3, v.canvas_width3, 0, /*clickable=*/false);
     if (v.outofimagescroll == 1) return;
-    v.pump.pump();
+    frame_now(v);
     sleeploop(v, fitted_hold);
 }
 
@@ -99,21 +87,21 @@ FrameResult run_frame(Viewer& v) {
         v.wheel = 0;
         v.wheel_incr = v.incr;
         v.incr = leaving_step;
-        v.wheel_incr_enabled = 3;
+        v.wheel_incr_enabled = WheelHandOver::past_picture_end;
         it_was_wheel_mode = true;
         if (v.renzokumode == 1) {
             v.outofimagescroll = 1;
-            v.wheel_incr_enabled = 2;
+            v.wheel_incr_enabled = WheelHandOver::past_strip_end;
         }
     };
     if (v.crop_height2 > strip_height && v.wheel < 0) overshoot(strip_height, -1);
     if (v.crop_height2 < v.canvas_height && v.wheel > 0) overshoot(v.canvas_height, 1);
 
     move_picture(v, it_was_wheel_mode);
-    wait_for_slot(v);
-    v.pump.pump();
-    v.timecount += 1;
-    v.elapsetime = v.sleep_time * v.timecount;
+    // Rows of a tall picture take longer than a frame to make: made while the frame waits for
+    // its slot, not while it paints.
+    v.canvas->prepare_painted_rows();
+    next_frame(v);
     if (v.outofimagescroll == 1) return FrameResult::scroll_ends;
 
     refresh_subwin(v);
@@ -136,13 +124,13 @@ FrameResult run_frame(Viewer& v) {
 void image_scroll(Viewer& v) {
     v.in_image_scroll = 1;
     v.ops.bindRisaizu();
-    if (v.wheel_incr_enabled == 3) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_picture_end) {
         v.incr = v.wheel_incr;
-        v.wheel_incr_enabled = 1;
+        v.wheel_incr_enabled = WheelHandOver::move_then_restore;
     }
-    if (v.wheel_incr_enabled == 2) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_strip_end) {
         v.incr = v.incr * std::abs(v.wheel_incr) * 2;
-        v.wheel_incr_enabled = 1;
+        v.wheel_incr_enabled = WheelHandOver::move_then_restore;
     }
     if (v.renzokumode == 0) v.crop_height = 0;
     v.crop_height2 = v.crop_height + v.canvas_height;
@@ -151,13 +139,6 @@ void image_scroll(Viewer& v) {
     while (v.outofimagescroll == 0) {
         if (run_frame(v) == FrameResult::scroll_ends) return;
     }
-}
-
-void continue_schedule(Viewer& v) {
-    if (v.initscroll == 0) return;
-    const double slot = v.start_time + v.elapsetime;
-    const double now = v.clock.now();
-    if (now > slot) v.start_time = now - v.elapsetime;
 }
 
 void skip_quater_canvas(Viewer& v) {

@@ -1,19 +1,12 @@
 #pragma once
 // The scroll engine: moves the picture item frame by frame on the cumulative frame schedule
-// until the view passes the end of img2 or a handler raises outofimagescroll. Each frame pumps
-// events once; that pump is where the handlers of the viewer run.
+// until the view passes the end of img2 or a handler raises outofimagescroll. Each frame is one
+// of the frame schedule's (core/frame_schedule.h); its delivery is where the handlers run.
 struct Viewer;
 
 // Runs the scroll of the current img2. The caller sets initscroll = 0 and in_image_scroll = 1
 // before, and in_image_scroll = 0 after.
 void image_scroll(Viewer& v);
-
-// The next scroll goes on in the running frame schedule: its first frame comes at the next slot
-// of it, not a full period after now. When that slot has passed already (the view took longer
-// to build than the rest of a period), the schedule starts again from now, so that the frames
-// behind it are not run back to back. Without a running schedule (initscroll = 0) the next frame
-// starts one as always.
-void continue_schedule(Viewer& v);
 
 // Space key: jumps the view half a canvas (near the end a quarter, at last exactly to the end)
 // in the direction of travel; never past an end.

@@ -1,5 +1,6 @@
 #include "core/single_display.h"
 
+#include "core/frame_schedule.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/scroll_engine.h"
@@ -34,9 +35,9 @@ bool single_picture_display(Viewer& v) {
     v.pic_in_img2 = 1;
 
     // A wheel move that carried the last view past its end left its former speed here.
-    if (v.wheel_incr_enabled == 3) {
+    if (v.wheel_incr_enabled == WheelHandOver::past_picture_end) {
         v.incr = v.wheel_incr;
-        v.wheel_incr_enabled = 0;
+        v.wheel_incr_enabled = WheelHandOver::none;
         v.wheel_incr = 0;
     }
 
@@ -49,7 +50,7 @@ bool single_picture_display(Viewer& v) {
     if (v.img2.height() > v.canvas_height + tall_picture_margin) {
         show_picture_item(v, v.img2, v.canvas_width2, 0);
         place_for_direction(v);
-        v.pump.pump();
+        frame_now(v);
         draw_subwin_when_on(v);
         sleeploop(v, tall_picture_lead_in);
         // The direction may have turned during the pause; the view must still lie on the picture.

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/window_layout.h"
-
 namespace {
 // The start size is taken from half the screen, widened and heightened by these factors.
 constexpr double half = 0.5;
@@ -25,13 +23,6 @@ StartGeometry start_geometry(QSize screen) {
     g.width = static_cast<int>(screen.width() * half * start_width_of_half_screen);
     g.height = static_cast<int>(screen.height() * half * start_height_of_half_screen);
     // The window is made with its side canvases, though the film reel is off.
-    const WindowLayout l = window_layout(g.width, g.height, true);
-    g.canvas_ratio = l.canvas_ratio;
-    g.width_scale = l.width_scale;
-    g.canvas_height_top = l.canvas_height_top;
-    g.canvas_height_bot = l.canvas_height_bot;
-    g.reel_width = l.reel_width;
-    g.canvas_width_side = l.canvas_width_side;
-    g.canvas_width = l.canvas_width;
+    g.layout = window_layout(g.width, g.height, true);
     return g;
 }

@@ -3,6 +3,8 @@
 // rate, and the window's start size with its split into picture and side canvases.
 #include <QSize>
 
+#include "core/window_layout.h"
+
 // Refresh rate used when the display can't tell its own.
 inline constexpr double fallback_refresh_hz = 30;
 // Above this rate a frame spans two refreshes, so fast monitors don't double the speed.
@@ -13,15 +15,9 @@ inline constexpr double double_frame_above_hz = 90;
 double frame_period(double refresh_hz);
 
 struct StartGeometry {
-    int width = 0;            // W: outer canvas
-    int height = 0;           // H
-    double canvas_ratio = 0;  // W / H
-    double width_scale = 0;   // side-canvas share of W
-    int canvas_width_side = 0;
-    int canvas_width = 0;  // picture canvas
-    int reel_width = 0;
-    int canvas_height_top = 0;
-    int canvas_height_bot = 0;
+    int width = 0;        // W: outer canvas
+    int height = 0;       // H
+    WindowLayout layout;  // the split of W x H, with the side canvases
 };
 
 StartGeometry start_geometry(QSize screen);

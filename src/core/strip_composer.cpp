@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/frame_schedule.h"
 #include "core/picture_item.h"
 #include "core/scroll_engine.h"
 #include "core/viewer.h"

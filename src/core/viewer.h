@@ -1,6 +1,6 @@
 #pragma once
-// The viewer: the shared record plus the services it runs on (clock, pump, choosers, the
-// worker that prepares pictures ahead, the random engine) and the operations table. One
+// The viewer: the shared record plus the services it runs on (clock, pump, presenter, choosers,
+// the worker that prepares pictures ahead, the random engine) and the operations table. One
 // instance lives in main; tests make their own with a virtual clock and scripted choosers.
 #include <QSize>
 #include <QString>
@@ -10,6 +10,7 @@
 #include <random>
 
 #include "core/file_locations.h"
+#include "core/frame_schedule.h"
 #include "core/operations.h"
 #include "core/prepare_ahead.h"
 #include "core/start_listing.h"
@@ -17,6 +18,7 @@
 #include "platform/choosers.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/presenter.h"
 #include "platform/window_bindings.h"
 
 // What ending the process means. main ends it for real; tests replace it and catch the request.
@@ -40,8 +42,9 @@ struct NamedStart {
 
 // Observation points for benchmarks and tests; empty in the program.
 struct Probes {
-    // Every scroll frame, right after its wait: the slot it waited for and the clock then.
-    std::function<void(double slot, double now)> on_frame;
+    // Every frame of the frame schedule, from every site, right after its wait: the slot it
+    // waited for, the clock then, and what paced it (a frame with no wait has now as its slot).
+    std::function<void(double slot, double now, FramePace pace)> on_frame;
     // Every display-loop pass, once the picture of the new view is open (once more for each
     // picture skipped because its file changed before the view was built).
     std::function<void()> on_view_opened;
@@ -60,7 +63,11 @@ struct ResizeTracking {
 // `clock` and `choosers` must outlive the viewer.
 struct Viewer : viewer_state {
     Viewer(platform::Clock& clock, platform::Choosers& choosers, ProcessControl process)
-        : clock(clock), choosers(choosers), process(std::move(process)), prepare_ahead(clock) {}
+        : clock(clock),
+          choosers(choosers),
+          presenter(std::make_unique<platform::TimerPacedPresenter>(clock)),
+          process(std::move(process)),
+          prepare_ahead(clock) {}
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -68,6 +75,8 @@ struct Viewer : viewer_state {
     platform::Clock& clock;
     platform::Choosers& choosers;
     platform::EventPump pump;
+    // Paces and shows the frames that the frame schedule (core/frame_schedule.h) runs. Never null.
+    std::unique_ptr<platform::Presenter> presenter;
     ProcessControl process;
     Operations ops;
     Probes probes;

@@ -31,6 +31,7 @@
 #include <array>
 #include <vector>
 
+#include "core/hand_over_states.h"
 #include "core/size_mode.h"
 #include "core/strip_image.h"
 #include "imaging/picture.h"
@@ -109,7 +110,7 @@ struct viewer_state {
     int in_image_scroll = 0;  // 1 while the scroll engine runs
     double wheel = 0;         // pending extra displacement from the wheel, pixels
     int wheel_incr = 0;       // step saved when a wheel move passed an end
-    int wheel_incr_enabled = 0;  // wheel hand-over state 0..3
+    WheelHandOver wheel_incr_enabled = WheelHandOver::none;  // wheel hand-over state
     int outofimagescroll = 0;    // 1 = the running scroll and sleeploop return
 
     // --- Mode flags ----------------------------------------------------------------------
@@ -197,7 +198,7 @@ struct viewer_state {
     QString square = "□";
 
     // --- Modal waits and exit ------------------------------------------------------------------
-    int stall = 0;            // 0 while a click-to-continue box waits; its click sets 1 or 2
+    Stall stall = Stall::waiting;  // while a click-to-continue box waits; its click ends the wait
     int quitnow = 0;          // 1 while a box of the save or renew flow waits
     int getoutofprogram = 0;  // 1 = the display loop ends the program at its next pass
     int emergencyquit = 0;    // 1 = Escape or close came in the present pass
@@ -241,9 +242,11 @@ struct viewer_state {
     //                                                                   the direction changed / loop
     // zentai_show           loop (every pass with the sub-window on),   scroll engine: redraw /
     //                       sub-window toggles, click on the picture    scroll engine
-    // wheel_incr_enabled    scroll engine                               scroll engine; loop (3, non-
-    //                                                                   SEQ) / loop (3 to 0); engine
-    // configevent           resize handler (1), full-screen toggles (2) resize handler
+    // wheel_incr_enabled    scroll engine                               scroll engine; loop (past_
+    //                                                                   picture_end, non-SEQ) / loop
+    //                                                                   (to none); engine
+    // configevent           resize handler (resized), full-screen       resize handler
+    //                       toggles (full_screen)
     int count1disable = 0;
     int disablegonextpicture = 0;
     int scalecommand = 0;
@@ -252,6 +255,6 @@ struct viewer_state {
     int gonext2 = 0;          // 0, +2 or -2: double step after a direction change
     int fromreel = 0;
     int folder_renewed = 0;
-    int configevent = 0;      // 0..2
+    ConfigEvent configevent = ConfigEvent::none;
 };
 // clang-format on

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "core/frame_schedule.h"
 #include "core/screen_pixels.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
@@ -13,16 +14,17 @@ namespace {
 // Border widths of the window and the picture canvas, pixels: none in full screen.
 constexpr int window_border_px = 1;
 
-// Pumps once, unless a size change is already being handled further up the call chain: that
-// pump delivers the rest, and a burst of size changes must not nest one pump per change.
-void pump_once_not_nested(Viewer& v) {
+// Runs a frame at once, unless a size change is already being handled further up the call
+// chain: that frame delivers the rest, and a burst of size changes must not nest one frame per
+// change.
+void frame_once_not_nested(Viewer& v) {
     if (v.resize.in_configure) return;
     v.resize.in_configure = true;
     struct Reset {
         Viewer& v;
         ~Reset() { v.resize.in_configure = false; }
     } reset{v};
-    v.pump.pump();
+    frame_now(v);
 }
 
 // Travelling down the list the loop's next step brings count1 back to the picture in view;
@@ -44,7 +46,7 @@ void seq_reposition(Viewer& v) {
 void switch_full_screen(Viewer& v) {
     v.canvas->remove(QString::fromLatin1(picture_tag));
     v.canvas->remove(QString::fromLatin1(subwindow_tag));
-    v.configevent = 2;
+    v.configevent = ConfigEvent::full_screen;
     if (v.fullscreen == 0) {
         platform::grid_border(v.root, 0);
         v.root->setWindowState(v.root->windowState() | Qt::WindowFullScreen);
@@ -77,11 +79,11 @@ void configure(Viewer& v, QSize size) {
     v.resize.last_at = v.clock.now();
     v.resize.awaited_until = -1;
 
-    if (v.renzokumode == 1 && v.configevent == 2) return;
-    if (v.renzokumode == 1 && v.configevent == 0) seq_reposition(v);
-    v.configevent = 1;
+    if (v.renzokumode == 1 && v.configevent == ConfigEvent::full_screen) return;
+    if (v.renzokumode == 1 && v.configevent == ConfigEvent::none) seq_reposition(v);
+    v.configevent = ConfigEvent::resized;
     if (v.count1 < 0) v.count1 = 0;
-    pump_once_not_nested(v);
+    frame_once_not_nested(v);
 }
 
 void full_screen(Viewer& v) { switch_full_screen(v); }
@@ -96,7 +98,6 @@ void settle_window_size(Viewer& v) {
             v.resize.last_at >= 0 && now - v.resize.last_at < resize_quiet_seconds;
         const bool awaited = now < v.resize.awaited_until;
         if ((!changing && !awaited) || now >= give_up) return;
-        v.clock.wait_until(now + v.sleep_time);
-        v.pump.pump();
+        frame_after_one_period(v);
     }
 }

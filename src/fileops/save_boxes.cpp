@@ -64,15 +64,17 @@ QString result_text(const QString& text) {
     return QString::fromUtf8(shortened_mark) + last_code_points(code_points, kept);
 }
 
-int ask_save(Viewer& v) {
+Stall ask_save(Viewer& v) {
     place_at_centre(v,
                     make_box_button(v, text(TextId::save_question, v.eng1jp0),
-                                    QString::fromUtf8(question_colour), 1, {question_width_chars}),
+                                    QString::fromUtf8(question_colour), Stall::continued,
+                                    {question_width_chars}),
                     0, save_question_tag);
-    place_at_centre(v,
-                    make_box_button(v, text(TextId::save_cancel, v.eng1jp0),
-                                    QString::fromUtf8(question_colour), 2, {question_width_chars}),
-                    cancel_below_pixels, cancel_question_tag);
+    place_at_centre(
+        v,
+        make_box_button(v, text(TextId::save_cancel, v.eng1jp0), QString::fromUtf8(question_colour),
+                        Stall::cancelled, {question_width_chars}),
+        cancel_below_pixels, cancel_question_tag);
     return wait_for_click(
         v, question_wait_seconds,
         {QString::fromUtf8(cancel_question_tag), QString::fromUtf8(save_question_tag)},
@@ -80,11 +82,11 @@ int ask_save(Viewer& v) {
 }
 
 void name_generation_failed(Viewer& v) {
-    place_at_centre(
-        v,
-        make_box_button(v, text(TextId::name_generation_failed, v.eng1jp0),
-                        QString::fromUtf8(question_colour), 1, {name_failure_width_chars}),
-        0, message_tag);
+    place_at_centre(v,
+                    make_box_button(v, text(TextId::name_generation_failed, v.eng1jp0),
+                                    QString::fromUtf8(question_colour), Stall::continued,
+                                    {name_failure_width_chars}),
+                    0, message_tag);
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(message_tag)},
                    QuitDuringWait::immediate);
 }
@@ -94,7 +96,7 @@ void warning_message(Viewer& v) {
     place_at_centre(
         v,
         make_box_button(v, text(TextId::save_failed, v.eng1jp0), QString::fromUtf8(question_colour),
-                        1, {width, warning_height_lines}),
+                        Stall::continued, {width, warning_height_lines}),
         0, warning_tag);
     wait_for_click(v, box_wait_seconds, {QString::fromUtf8(warning_tag)});
 }
@@ -113,7 +115,7 @@ void show_save_result(Viewer& v, const QString& folder, const QString& base) {
         result_label(text(TextId::save_result_file, v.eng1jp0), result_caption_chars, box), 2, 0);
     grid->addWidget(result_label(result_text(base), result_text_chars, box), 2, 1);
     QPushButton* button = make_box_button(v, text(TextId::save_result_button, v.eng1jp0),
-                                          QString::fromUtf8(result_button_colour), 1,
+                                          QString::fromUtf8(result_button_colour), Stall::continued,
                                           {result_button_chars, 0, result_button_border_pixels});
     button->setMaximumWidth(QWIDGETSIZE_MAX);  // at least 35 characters, stretched to the labels
     button->setParent(box);

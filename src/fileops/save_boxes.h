@@ -4,12 +4,15 @@
 // (quitnow); during the other two it takes effect after the flow.
 #include <QString>
 
+#include "core/hand_over_states.h"
+
 struct Viewer;
 
 inline constexpr int result_text_chars = 25;  // the folder and file texts of the result box
 
-// The save question: a save box and a cancel box below it. Returns stall: 1 save, 2 cancel.
-int ask_save(Viewer& v);
+// The save question: a save box and a cancel box below it. Returns stall: continued to save,
+// cancelled not to.
+Stall ask_save(Viewer& v);
 // No free name among the hundred numbers.
 void name_generation_failed(Viewer& v);
 // The save failure box.

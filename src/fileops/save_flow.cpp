@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int cancelled = 2;  // stall after the cancel box
-
 // Writes the picture as shown into the save folder; the written picture, or nothing after the
 // failure box was shown.
 std::optional<imaging::Picture> save_picture(Viewer& v, const Source& source, QString* base) {
@@ -45,8 +43,8 @@ void write_image(Viewer& v) {
     v.canvas->remove(QString::fromUtf8(message_tag));
     const int kako_incr = v.incr;
     v.incr = 0;
-    v.stall = 0;
-    if (ask_save(v) == cancelled) {
+    v.stall = Stall::waiting;
+    if (ask_save(v) == Stall::cancelled) {
         v.incr = kako_incr;
         return;
     }

@@ -96,18 +96,45 @@ public:
     std::optional<Picture> rows(int top, int bottom, QString* why) {
         std::optional<Picture> result = Picture::black(width_, bottom - top);
         for (int chunk = chunk_of(top); chunk <= chunk_of(bottom - 1); ++chunk) {
-            std::optional<Picture> made = rows_of_chunk(chunk, why);
+            std::optional<Picture> made = rows_of_chunk(chunk, /*asked_now=*/true, why);
             if (!made || !result->paste(*made, 0, chunk * chunk_rows - top, why))
                 return std::nullopt;
         }
         return result;
     }
 
+    // Makes the chunks of rows [top, bottom) now and keeps them until other rows are prepared.
+    void prepare(int top, int bottom) {
+        {
+            const std::lock_guard lock(mutex_);
+            prepared_ = {chunk_of(top), chunk_of(bottom - 1) + 1};
+        }
+        for (int chunk = chunk_of(top); chunk <= chunk_of(bottom - 1); ++chunk)
+            if (!rows_of_chunk(chunk, /*asked_now=*/false, nullptr)) return;
+    }
+
+    // Whether every chunk of rows [top, bottom) is kept; waits only for the lock, which no one
+    // holds while making rows.
+    bool ready(int top, int bottom) {
+        const std::lock_guard lock(mutex_);
+        for (int chunk = chunk_of(top); chunk <= chunk_of(bottom - 1); ++chunk)
+            if (!is_kept(chunk)) return false;
+        return true;
+    }
+
+    long rows_made_when_read() {
+        const std::lock_guard lock(mutex_);
+        return rows_made_when_read_;
+    }
+
 private:
     using Lock = std::unique_lock<std::mutex>;
 
-    std::optional<Picture> rows_of_chunk(int chunk, QString* why) {
+    // `asked_now`: by rows(), which counts what it had to make or wait for.
+    std::optional<Picture> rows_of_chunk(int chunk, bool asked_now, QString* why) {
         Lock lock(mutex_);
+        if (asked_now && !is_kept(chunk))
+            rows_made_when_read_ += std::min(chunk_rows, height_ - chunk * chunk_rows);
         // A chunk under way ahead is waited for rather than made twice.
         changed_.wait(lock, [&] { return making_ != chunk; });
         std::optional<Picture> made = kept(chunk);
@@ -124,6 +151,12 @@ private:
         return made;
     }
 
+    // Under the lock.
+    bool is_kept(int chunk) const {
+        return std::any_of(made_.begin(), made_.end(),
+                           [chunk](const auto& entry) { return entry.first == chunk; });
+    }
+
     // A chunk made and kept, now the newest; under the lock.
     std::optional<Picture> kept(int chunk) {
         const auto found = std::find_if(made_.begin(), made_.end(), [chunk](const auto& entry) {
@@ -134,14 +167,16 @@ private:
         return made_.front().second;
     }
 
-    // Under the lock.
+    // Under the lock. The oldest go first, but neither the newest nor the prepared ones: a
+    // view of a wide canvas may need more chunks than the budget holds.
     void keep(int chunk, const Picture& made) {
         made_.emplace_front(chunk, made);
         kept_bytes_ += PixelAccess::byte_count(made.width(), made.height());
-        while (made_.size() > 1 && kept_bytes_ > most_kept_chunk_bytes) {
-            const Picture& oldest = made_.back().second;
-            kept_bytes_ -= PixelAccess::byte_count(oldest.width(), oldest.height());
-            made_.pop_back();
+        auto oldest = made_.end();
+        while (kept_bytes_ > most_kept_chunk_bytes && --oldest != made_.begin()) {
+            if (oldest->first >= prepared_.first && oldest->first < prepared_.end) continue;
+            kept_bytes_ -= PixelAccess::byte_count(oldest->second.width(), oldest->second.height());
+            oldest = made_.erase(oldest);
         }
     }
 
@@ -150,9 +185,7 @@ private:
         // The neighbours of what is asked for now go first.
         for (int next : {chunk - 1, chunk + 1}) {
             const bool inside = next >= 0 && next * chunk_rows < height_;
-            const bool known = std::any_of(made_.begin(), made_.end(), [next](const auto& entry) {
-                return entry.first == next;
-            });
+            const bool known = is_kept(next);
             const bool asked = std::find(wanted_.begin(), wanted_.end(), next) != wanted_.end();
             if (inside && !known && !asked) wanted_.insert(wanted_.begin(), next);
         }
@@ -218,8 +251,10 @@ private:
     std::condition_variable changed_;
     std::list<std::pair<int, Picture>> made_;  // chunks by index, the newest first
     std::size_t kept_bytes_ = 0;
-    int making_ = no_chunk;    // the chunk being made, by a caller or ahead
-    std::vector<int> wanted_;  // chunks to make ahead, first first
+    int making_ = no_chunk;         // the chunk being made, by a caller or ahead
+    Span prepared_;                 // chunks [first, end) prepared for the next paint, kept
+    long rows_made_when_read_ = 0;  // rows that rows() found unmade, made or being made
+    std::vector<int> wanted_;       // chunks to make ahead, first first
     bool stopping_ = false;
     std::thread ahead_;
 };
@@ -260,6 +295,43 @@ std::optional<Picture> BandAccess::rows(const Picture& banded, int top, int bott
         if (!part || !result.paste(*part, piece.x, shown.first - top, why)) return std::nullopt;
     }
     return result;
+}
+
+void BandAccess::prepare_rows(const Picture& banded, int top, int bottom) {
+    const Banding& of = *banding(banded);
+    top = std::clamp(top, 0, banded.height() - 1);
+    bottom = std::clamp(bottom, top + 1, banded.height());
+    if (of.resize) {
+        of.resize->prepare(top, bottom);
+        return;
+    }
+    // The same pieces and rows that rows() takes.
+    for (const PlacedPicture& piece : of.pieces) {
+        const Span shown = overlap(top, bottom, piece.y, piece.y + piece.picture.height());
+        if (!shown.empty() && piece.picture.banded())
+            prepare_rows(piece.picture, shown.first - piece.y, shown.end - piece.y);
+    }
+}
+
+bool BandAccess::rows_ready(const Picture& banded, int top, int bottom) {
+    const Banding& of = *banding(banded);
+    top = std::clamp(top, 0, banded.height() - 1);
+    bottom = std::clamp(bottom, top + 1, banded.height());
+    if (of.resize) return of.resize->ready(top, bottom);
+    return std::all_of(of.pieces.begin(), of.pieces.end(), [&](const PlacedPicture& piece) {
+        const Span shown = overlap(top, bottom, piece.y, piece.y + piece.picture.height());
+        return shown.empty() || !piece.picture.banded() ||
+               rows_ready(piece.picture, shown.first - piece.y, shown.end - piece.y);
+    });
+}
+
+long BandAccess::rows_made_when_read(const Picture& banded) {
+    const Banding* of = banding(banded);
+    if (!of) return 0;
+    if (of->resize) return of->resize->rows_made_when_read();
+    long made = 0;
+    for (const PlacedPicture& piece : of->pieces) made += rows_made_when_read(piece.picture);
+    return made;
 }
 
 std::optional<Picture> BandAccess::cut(const Picture& banded, int left, int top, int right,
@@ -326,6 +398,14 @@ std::optional<Picture> Picture::placed(int width, int height,
             add({inner.picture, inner.x + piece.x, inner.y + piece.y});
     }
     return BandAccess::make(width, height, std::move(banding));
+}
+
+void Picture::prepare_rows(int top, int bottom) const {
+    if (banded() && !empty()) BandAccess::prepare_rows(*this, top, bottom);
+}
+
+bool Picture::rows_ready(int top, int bottom) const {
+    return !banded() || empty() || BandAccess::rows_ready(*this, top, bottom);
 }
 
 std::optional<Picture> Picture::rows(int top, int bottom, QString* why) const {

@@ -39,6 +39,11 @@ public:
                                       int bottom, QString* why);
     static std::optional<Picture> resized(const Picture& banded, int width, int height,
                                           QString* why);
+    static void prepare_rows(const Picture& banded, int top, int bottom);
+    static bool rows_ready(const Picture& banded, int top, int bottom);
+    // Rows that rows() of this picture (or of a copy) found not yet made, and so made or waited
+    // for; after prepare_rows() of them, none (for tests and figures).
+    static long rows_made_when_read(const Picture& banded);
     // Pastes the banded picture `banded` into `into`, a band at a time; on failure `into` is
     // left as it was.
     static bool paste(Picture& into, const Picture& banded, int x, int y, QString* why);

@@ -1,6 +1,6 @@
 #include "imaging/damage_checks.h"
 
-#include <png.h>
+#include "imaging/png_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -22,82 +22,13 @@ File open_file(const PictureFile& file) { return File(file.stream()); }
 
 // --- PNG: libpng reads the whole stream to its end chunk, one row at a time -------------------
 
-// What a check keeps across libpng's long jump out of an error. Lives on the heap: locals
-// changed after setjmp() are unspecified after the jump.
-struct PngCheck {
-    std::string reason;
-    std::vector<png_byte> row;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngCheck() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-void on_png_error(png_structp png, png_const_charp message) {
-    static_cast<PngCheck*>(png_get_error_ptr(png))->reason = message;
-    png_longjmp(png, 1);
-}
-
-// Warnings (a damaged ancillary chunk, which is skipped) are no damage of the picture.
-void on_png_warning(png_structp, png_const_charp) {}
-
-// The palette's length for a palette picture, else 0.
-int palette_colours(png_structp png, png_infop info) {
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) return 0;
-    png_colorp palette = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &palette, &count);
-    return count;
-}
-
-// The largest palette index in a row of `width` indexes packed at `depth` bits (1, 2, 4 or 8).
-// (libpng's own check lets an index one past the palette's end through.)
-int max_index(const std::vector<png_byte>& row, png_uint_32 width, int depth) {
-    const int per_byte = 8 / depth;
-    const int mask = (1 << depth) - 1;
-    int largest = 0;
-    for (png_uint_32 x = 0; x < width; ++x) {
-        const int shift = 8 - depth * (1 + static_cast<int>(x % per_byte));
-        largest = std::max(largest, (row[x / per_byte] >> shift) & mask);
-    }
-    return largest;
-}
-
 QString png_damage(const PictureFile& picture_file) {
-    const File file = open_file(picture_file);
-    if (!file) return QStringLiteral("can't read the file");
-    const auto check = std::make_unique<PngCheck>();
-    check->png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, check.get(), on_png_error, on_png_warning);
-    if (!check->png) return QStringLiteral("not enough memory to check the picture");
-    check->info = png_create_info_struct(check->png);
-    if (!check->info) return QStringLiteral("not enough memory to check the picture");
-    if (setjmp(png_jmpbuf(check->png)))
-        return QStringLiteral("damaged PNG: %1").arg(QString::fromStdString(check->reason));
-    png_init_io(check->png, file.get());
-    // The stream's own damage (its checksum, data after its end, palette indexes beyond the
-    // palette) is only "benign" to libpng; here it is damage. Ancillary chunks are skipped, so
-    // a bad text or colour profile chunk leaves a picture whole.
-    png_set_benign_errors(check->png, 0);
-    png_set_keep_unknown_chunks(check->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    // The pixel limit was checked on the header already; libpng's own limit is lower.
-    png_set_user_limits(check->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_read_info(check->png, check->info);
-    const int passes = png_set_interlace_handling(check->png);
-    png_read_update_info(check->png, check->info);
-    check->row.assign(png_get_rowbytes(check->png, check->info), 0);
-    const png_uint_32 width = png_get_image_width(check->png, check->info);
-    const png_uint_32 height = png_get_image_height(check->png, check->info);
-    const int palette_size = palette_colours(check->png, check->info);
-    const int depth = png_get_bit_depth(check->png, check->info);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(check->png, check->row.data(), nullptr);
-            if (palette_size > 0 && max_index(check->row, width, depth) >= palette_size)
-                return QStringLiteral("damaged PNG: a pixel names a colour beyond its palette");
-        }
-    }
-    png_read_end(check->png, nullptr);
-    return {};
+    QString why;
+    const std::unique_ptr<PngReader> reader =
+        PngReader::open(picture_file, PngReader::Rows::checked, &why);
+    if (!reader) return why;
+    reader->finish();
+    return reader->damage();
 }
 
 // --- JPEG: every coefficient of every component must be refined to its last bit ----------------

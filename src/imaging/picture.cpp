@@ -9,8 +9,10 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -25,14 +27,21 @@ void free_memory(void* data) { std::free(data); }
 }  // namespace
 
 struct Picture::Pixels {
-    int width = 0;
-    int height = 0;
-    Buffer data{nullptr, free_memory};
-    // Resizes prepared ahead from exactly these pixels (prepare_resized).
-    std::vector<Picture> prepared{};
-    // Set while only the prepared resizes exist: the file that holds the full pixels, its
-    // identity when they were read, and for a picture opened for a view the turn and the box
-    // that its pixels take from the file's.
+    Pixels(int of_width, int of_height, Buffer rows)
+        : width(of_width), height(of_height), data(std::move(rows)), has_rows(data != nullptr) {}
+
+    const int width;
+    const int height;
+    // Null until ensure_decoded() decodes it (under `decoding`, once) for a picture opened
+    // without its full pixels, and for a banded one always.
+    Buffer data;
+    // Set, with release, once `data` holds the rows: whoever reads it true may read them.
+    std::atomic<bool> has_rows;
+    std::mutex decoding;
+    // The rest is set while the picture is made, before it has a copy, and never changed.
+    // Of a picture opened without its full pixels: the file that holds them, its identity when
+    // they were read, and for a picture opened for a view the turn and the box that its pixels
+    // take from the file's.
     QString source{};
     FileIdentity source_identity{};
     int source_turns = 0;
@@ -66,7 +75,7 @@ Picture PixelAccess::undecoded(int width, int height, const QString& source,
     Picture picture(width, height, allocate_unset());
     picture.pixels_->source = source;
     picture.pixels_->source_identity = identity;
-    picture.pixels_->prepared = std::move(prepared);
+    picture.prepared_ = std::make_shared<const std::vector<Picture>>(std::move(prepared));
     picture.pixels_->source_turns = source_turns;
     picture.pixels_->source_box = source_box;
     return picture;
@@ -93,6 +102,9 @@ bool Picture::ensure_decoded(QString* why) const {
         return fail(why, QStringLiteral("a picture of %1 x %2 is too large to hold whole")
                              .arg(width())
                              .arg(height()));
+    // Copies on other threads share these pixels: one decodes, and the rest take its rows.
+    const std::lock_guard lock(pixels_->decoding);
+    if (pixels_->has_rows.load(std::memory_order_relaxed)) return true;
     // Another version of the file would hand over another picture's pixels (of the same size
     // even), which the prepared sizes no longer show.
     const auto unchanged = [this] {
@@ -117,7 +129,7 @@ bool Picture::ensure_decoded(QString* why) const {
     if (full->width() != width() || full->height() != height())
         return fail(why, QStringLiteral("the file no longer holds the picture that was opened"));
     pixels_->data = std::move(full->pixels_->data);  // `full` is this function's own
-    pixels_->source.clear();
+    pixels_->has_rows.store(true, std::memory_order_release);
     return true;
 }
 
@@ -132,13 +144,15 @@ PixelAccess::Buffer PixelAccess::allocate(int width, int height) {
 Picture::Picture() = default;
 
 Picture::Picture(int width, int height, Buffer data)
-    : pixels_(std::make_shared<Pixels>(Pixels{width, height, std::move(data)})) {}
+    : pixels_(std::make_shared<Pixels>(width, height, std::move(data))) {}
 
 int Picture::width() const { return pixels_ ? pixels_->width : 0; }
 int Picture::height() const { return pixels_ ? pixels_->height : 0; }
 bool Picture::empty() const { return width() == 0 || height() == 0; }
 
-bool Picture::has_pixels() const { return !pixels_ || pixels_->data; }
+bool Picture::has_pixels() const {
+    return !pixels_ || pixels_->has_rows.load(std::memory_order_acquire);
+}
 
 bool Picture::banded() const { return pixels_ && pixels_->banding; }
 
@@ -149,15 +163,15 @@ bool Picture::detach(QString* why) {
     }
     Buffer copy = PixelAccess::allocate(width(), height());
     std::memcpy(copy.get(), pixels_->data.get(), PixelAccess::byte_count(width(), height()));
-    pixels_ = std::make_shared<Pixels>(Pixels{width(), height(), std::move(copy)});
+    pixels_ = std::make_shared<Pixels>(width(), height(), std::move(copy));
     return true;
 }
 
 std::optional<Picture> Picture::resized(int width, int height, QString* why) const {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (pixels_) {
-        for (const Picture& kept : pixels_->prepared)
+    if (prepared_) {
+        for (const Picture& kept : *prepared_)
             if (kept.width() == width && kept.height() == height) return kept;
     }
     return resize_now(width, height, why);
@@ -167,14 +181,20 @@ bool Picture::prepare_resized(int width, int height, QString* why) {
     if (!pixels_) return true;
     width = std::max(1, width);
     height = std::max(1, height);
-    for (const Picture& kept : pixels_->prepared)
-        if (kept.width() == width && kept.height() == height) return true;
+    if (prepared_) {
+        for (const Picture& kept : *prepared_)
+            if (kept.width() == width && kept.height() == height) return true;
+    }
     std::optional<Picture> result = resize_now(width, height, why);
     if (!result) return false;
-    // A picture resized to its own size is itself, and a banded resize holds it: keeping either
-    // would keep it alive in a cycle. A banded resize costs nothing to make again.
-    if (result->pixels_ != pixels_ && !result->banded())
-        pixels_->prepared.push_back(std::move(*result));
+    // A picture resized to its own size is itself: nothing to keep. A banded resize costs
+    // nothing to make again, and holding it would hold a second copy of this picture.
+    if (result->pixels_ == pixels_ || result->banded()) return true;
+    // Copies share the list they were made with, so it is replaced, never changed.
+    auto more = std::make_shared<std::vector<Picture>>();
+    if (prepared_) *more = *prepared_;
+    more->push_back(std::move(*result));
+    prepared_ = std::move(more);
     return true;
 }
 
@@ -207,7 +227,7 @@ bool Picture::paste(const Picture& other, int x, int y, QString* why) {
     if (source.banded()) return BandAccess::paste(*this, source, x, y, why);
     // The source first: a failure leaves this picture untouched.
     if (!source.ensure_decoded(why) || !detach(why)) return false;
-    pixels_->prepared.clear();
+    prepared_.reset();
     pixels_->views.clear();
     const std::int64_t first_x = std::max<std::int64_t>(0, x);
     const std::int64_t first_y = std::max<std::int64_t>(0, y);

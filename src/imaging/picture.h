@@ -4,12 +4,23 @@
 // A Picture is a value: copies share their pixels until one of them is changed (paste), so
 // copying is cheap. Every operation returns a new picture or changes only its own value.
 // This header is free of the image library so that Qt code can include it.
+//
+// Threads: a picture is used as an int is. Const operations on one picture may run on several
+// threads at once, and copies of one picture may be used on different threads, each doing
+// whatever it likes with its own copy; a picture that one thread changes (paste, prepare_resized,
+// assignment) must not be used by another thread at the same time. This holds because the
+// parts that copies share never change once a second copy can see them, but for the full
+// pixels of a picture opened without them (open_for_sizes, open_for_view), which the first
+// operation that needs them decodes under a lock of their own and then never changes. What a
+// copy changes it owns first: paste copies shared pixels before it writes, and prepare_resized
+// keeps its resize with this copy only.
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +73,15 @@ public:
     // orientation asks for), without decoding a pixel; nothing for a file that open() refuses
     // by its name, size or header. A file it gives a size for may still fail to open.
     static std::optional<QSize> stored_size(const QString& path);
+    // The same size, and whether the file's decode streams: its rows come from the file one
+    // after the other and only the sizes made from them are held (a baseline JPEG, a PNG that
+    // is not interlaced), so that preparing it takes memory after the sizes it makes rather
+    // than after the stored picture, which the other loaders decode whole first.
+    struct StoredHeader {
+        QSize size;
+        bool streamed = false;
+    };
+    static std::optional<StoredHeader> stored_header(const QString& path);
 
     // Opens a picture for a view that needs it only at a few sizes, which `sizes_for` names
     // from the stored width and height (of the upright picture, as everywhere below). The picture keeps its stored size and those resizes
@@ -78,10 +98,9 @@ public:
     // and the others from the decode. A damaged file fails here as in open(), and so does
     // a file that changes while it is read. BMP files are opened as by open() followed by
     // prepare_resized() for each size.
-    using SizesFor = std::vector<QSize> (*)(int stored_width, int stored_height,
-                                            const void* context);
-    static std::optional<Picture> open_for_sizes(const QString& path, SizesFor sizes_for,
-                                                 const void* context, QString* why = nullptr);
+    using SizesFor = std::function<std::vector<QSize>(int stored_width, int stored_height)>;
+    static std::optional<Picture> open_for_sizes(const QString& path, const SizesFor& sizes_for,
+                                                 QString* why = nullptr);
 
     // What a view does to a picture before it sizes it, and the sizes it asks for: the picture
     // turned by `quarter_turns` clockwise is asked for at `turned_sizes`; that turned picture
@@ -92,15 +111,15 @@ public:
         std::vector<QSize> turned_sizes;
         std::vector<QSize> cut_sizes;
     };
-    using PlanFor = ViewPlan (*)(int stored_width, int stored_height, const void* context);
+    using PlanFor = std::function<ViewPlan(int stored_width, int stored_height)>;
     // Opens a picture for a view that turns and cuts it as `plan_for` says from the stored size.
     // turned(quarter_turns) of the result, and cut(box) of that, give pictures that keep only the
     // sizes of the plan, made as open_for_sizes makes them (from a reduced decode where every
     // size allows it; the box is then cut at the reduced scale), and that decode their full
     // pixels from the file, turned and cut, when something asks for them. Other turns and boxes
     // work on the full pixels as always.
-    static std::optional<Picture> open_for_view(const QString& path, PlanFor plan_for,
-                                                const void* context, QString* why = nullptr);
+    static std::optional<Picture> open_for_view(const QString& path, const PlanFor& plan_for,
+                                                QString* why = nullptr);
 
     // A black picture of the given size (at least 1 x 1).
     static Picture black(int width, int height);
@@ -119,10 +138,10 @@ public:
     // black one of that size. A size prepared with the pixels is taken without decoding.
     [[nodiscard]] std::optional<Picture> resized(int width, int height,
                                                  QString* why = nullptr) const;
-    // Computes resized(width, height) now and keeps the result with these pixels, so that a
-    // later resized() to that size (from any copy) takes it instead of resizing again. Lets a
-    // picture be prepared away from the thread that shows it. Changing the pixels (paste)
-    // forgets what was kept.
+    // Computes resized(width, height) now and keeps the result with this picture, so that a
+    // later resized() to that size (from it, or from a copy made of it afterwards) takes it
+    // instead of resizing again. Lets a picture be prepared away from the thread that shows it:
+    // copies made before keep what they had. Changing the pixels (paste) forgets what was kept.
     [[nodiscard]] bool prepare_resized(int width, int height, QString* why = nullptr);
     // The box [left, right) x [top, bottom); parts outside the picture are black. A box with
     // right <= left or bottom <= top is widened to 1 pixel from left or top, so the result is
@@ -132,6 +151,15 @@ public:
     // Rows [top, bottom) at the full width, clipped to the picture (at least one row): the
     // way to read a banded picture.
     [[nodiscard]] std::optional<Picture> rows(int top, int bottom, QString* why = nullptr) const;
+    // Of a banded picture, whose rows take longer than a frame to make: makes rows [top, bottom)
+    // (clipped as rows() clips them) now, waiting where the thread that makes rows ahead is at
+    // them, and keeps them until other rows are prepared, so that a later rows() inside them
+    // makes and waits for nothing; the rows next to them are then made ahead. Failures show when
+    // rows() asks again. Nothing to do for any other picture.
+    void prepare_rows(int top, int bottom) const;
+    // Whether rows(top, bottom) would take rows made already (always, but for a banded picture);
+    // never waits for rows being made.
+    [[nodiscard]] bool rows_ready(int top, int bottom) const;
     // Copies `other` with its top-left corner at (x, y); parts outside are clipped. On failure
     // this picture is left as it was.
     [[nodiscard]] bool paste(const Picture& other, int x, int y, QString* why = nullptr);
@@ -169,11 +197,17 @@ private:
     Picture(int width, int height, Buffer data);
 
     struct Pixels;
+    // Shared by copies. Its rows are written only by a copy that holds it alone (detach), or
+    // once by the decode of ensure_decoded under its lock; all else is set as it is made.
     std::shared_ptr<Pixels> pixels_;
+    // This copy's resizes prepared ahead (prepare_resized): shared with its copies and never
+    // changed, a new list replacing it when one is added.
+    std::shared_ptr<const std::vector<Picture>> prepared_;
     [[nodiscard]] bool detach(QString* why);
     std::optional<Picture> resize_now(int width, int height, QString* why) const;
     // Decodes the full pixels of a picture opened for sizes from its file, unless they are
-    // there already; false when the file no longer holds the picture that was opened.
+    // there already; false when the file no longer holds the picture that was opened. Safe on
+    // copies on several threads: the first decodes, the others wait for it and take its pixels.
     [[nodiscard]] bool ensure_decoded(QString* why) const;
 };
 

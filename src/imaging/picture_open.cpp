@@ -12,6 +12,7 @@
 #include "imaging/picture_file.h"
 #include "imaging/picture_view.h"
 #include "imaging/pixel_access.h"
+#include "imaging/png_stream.h"
 #include "imaging/screen_colours.h"
 #include "imaging/vips_pixels.h"
 
@@ -53,23 +54,43 @@ vips::VImage load(const std::string& loader, const PictureFile& file, const char
 }
 
 // The one rule for damage: a file whose decoder reports damage, or whose structure shows damage
-// that the decoder read past (damage_checks.h), is refused like a file that is no picture. The
-// check reads the file once more on its own, so it runs beside the decode: on two cores it adds
-// no time to an open (a 24-megapixel PNG takes it about half a second).
-std::future<QString> check_damage(const std::string& loader, const PictureFile& file,
-                                  const vips::VImage& header) {
+// that the decoder read past (damage_checks.h), is refused like a file that is no picture. A PNG
+// is decoded by a reader that checks the rows as it decodes them (png_stream.h); any other check
+// reads the file once more on its own, so it runs beside the decode: on two cores it adds no
+// time to an open. Asked once the decode is done, the check answers the damage found.
+using DamageCheck = std::function<QString()>;
+
+DamageCheck check_damage(const std::string& loader, const PictureFile& file,
+                         const vips::VImage& header) {
     const bool progressive = header.get_typeof("interlaced") != 0;
     // A thread only for a check that reads the file; the others answer at once when asked.
     const std::launch how =
         damage_check_reads_file(loader, progressive) ? std::launch::async : std::launch::deferred;
-    return std::async(how, [loader, file, progressive] {
-        return damage_after_decode(loader, file, progressive);
-    });
+    std::shared_future<QString> check = std::async(how, [loader, file, progressive] {
+                                            return damage_after_decode(loader, file, progressive);
+                                        }).share();
+    return [check] { return check.get(); };
 }
 
-bool undamaged(std::future<QString>& check, QString* why) {
-    const QString damage = check.get();
+bool undamaged(const DamageCheck& check, QString* why) {
+    const QString damage = check();
     return damage.isEmpty() || fail(why, damage);
+}
+
+// The rows to decode, and the check of their damage: a PNG's own reader where it makes the
+// rows the library's loader would, else the loader's rows (`header`) and a check of their own.
+struct CheckedLoad {
+    vips::VImage image;
+    DamageCheck damage;
+};
+
+CheckedLoad checked_load(const std::string& loader, const PictureFile& file,
+                         const vips::VImage& header) {
+    if (loader == "pngload_source") {
+        if (std::optional<PngStream> png = png_stream(file, header))
+            return {png->image, png->damage};
+    }
+    return {header, check_damage(loader, file, header)};
 }
 
 // The pixels of `image`, upright as `orientation` (of the file) says.
@@ -186,15 +207,18 @@ std::optional<Picture> open_with_vips(const QString& path, const PictureFile& fi
     // The version of the file that the prepared sizes are made from; a later decode of the full
     // pixels must find the same.
     const FileIdentity& identity = file.identity();
+    DamageCheck damage;
     try {
-        const vips::VImage image = load(loader, file);
+        const vips::VImage header = load(loader, file);
         // Only the header has been read so far.
-        if (over_limit(image.width(), image.height())) {
-            fail(why, too_large(image.width(), image.height()));
+        if (over_limit(header.width(), header.height())) {
+            fail(why, too_large(header.width(), header.height()));
             return std::nullopt;
         }
-        const int orientation = exif_orientation(image);
-        std::future<QString> damage = check_damage(loader, file, image);
+        const int orientation = exif_orientation(header);
+        const CheckedLoad checked = checked_load(loader, file, header);
+        damage = checked.damage;
+        const vips::VImage& image = checked.image;
         if (!view) {
             Picture picture = decode(image, orientation);
             if (!undamaged(damage, why)) return std::nullopt;
@@ -205,7 +229,7 @@ std::optional<Picture> open_with_vips(const QString& path, const PictureFile& fi
         // Only the sizes are kept: a picture of 15 megapixels would hold 45 MB of pixels that a
         // view of these sizes never reads.
         const std::optional<vips::VImage> reduced =
-            reduced_load(loader, file, image, upright_size(view->needed(stored), orientation));
+            reduced_load(loader, file, header, upright_size(view->needed(stored), orientation));
         const Picture pixels =
             pixels_for_view(reduced ? *reduced : image, view->covering(), orientation);
         if (!undamaged(damage, why)) return std::nullopt;
@@ -213,8 +237,10 @@ std::optional<Picture> open_with_vips(const QString& path, const PictureFile& fi
         return unless_changed(std::move(made), path, identity, why);
     } catch (const vips::VError& error) {
         take_library_error();
-        // Some loaders report damage as a warning and fail without a text.
-        const QString reason = QString::fromUtf8(error.what()).trimmed();
+        // A check that read the damage that stopped the decode says what it is; some loaders
+        // report damage as a warning and fail without a text.
+        QString reason = damage ? damage() : QString();
+        if (reason.isEmpty()) reason = QString::fromUtf8(error.what()).trimmed();
         fail(why, reason.isEmpty() ? QStringLiteral("damaged picture") : reason);
     } catch (const std::bad_alloc&) {
         take_library_error();
@@ -250,37 +276,46 @@ QSize largest(const std::vector<QSize>& sizes) {
 }  // namespace
 
 std::optional<QSize> Picture::stored_size(const QString& path) {
+    const std::optional<StoredHeader> header = stored_header(path);
+    if (!header) return std::nullopt;
+    return header->size;
+}
+
+std::optional<Picture::StoredHeader> Picture::stored_header(const QString& path) {
     const std::optional<PictureFile> file = PictureFile::open(path, nullptr);
     if (!file) return std::nullopt;
-    std::optional<QSize> size;
+    std::optional<StoredHeader> stored;
     if (is_bmp(*file)) {
         const std::unique_ptr<QIODevice> device = file->device();
         const QSize header = QImageReader(device.get(), "bmp").size();
-        if (header.isValid()) size = header;
+        if (header.isValid()) stored = StoredHeader{header, false};
     } else {
         const std::string loader = allowed_loader(*file, nullptr);
         if (loader.empty()) return std::nullopt;
         try {
             const vips::VImage header = load(loader, *file);
-            size = QSize(header.width(), header.height());
+            // Progressive JPEGs and interlaced PNGs are held whole until their last scan.
+            const bool interlaced = header.get_typeof("interlaced") != 0;
+            const bool streams = loader == "jpegload_source" || loader == "pngload_source";
+            stored = StoredHeader{QSize(header.width(), header.height()), streams && !interlaced};
         } catch (const vips::VError&) {
             take_library_error();
         }
     }
-    if (!size || over_limit(size->width(), size->height())) return std::nullopt;
-    return size;
+    if (!stored || over_limit(stored->size.width(), stored->size.height())) return std::nullopt;
+    return stored;
 }
 
 std::optional<Picture> Picture::open(const QString& path, QString* why) {
-    return open_for_sizes(path, nullptr, nullptr, why);
+    return open_for_sizes(path, nullptr, why);
 }
 
-std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor sizes_for,
-                                               const void* context, QString* why) {
+std::optional<Picture> Picture::open_for_sizes(const QString& path, const SizesFor& sizes_for,
+                                               QString* why) {
     if (!sizes_for) return open_for(path, why, nullptr);
     std::vector<QSize> sizes;
     const ViewMaker view{[&](QSize stored) {
-                             sizes = sizes_for(stored.width(), stored.height(), context);
+                             sizes = sizes_for(stored.width(), stored.height());
                              return largest(sizes);
                          },
                          [&](QSize stored, const Picture& decoded, const FileIdentity& identity,
@@ -302,12 +337,12 @@ std::optional<Picture> Picture::open_for_sizes(const QString& path, SizesFor siz
     return open_for(path, why, &view);
 }
 
-std::optional<Picture> Picture::open_for_view(const QString& path, PlanFor plan_for,
-                                              const void* context, QString* why) {
+std::optional<Picture> Picture::open_for_view(const QString& path, const PlanFor& plan_for,
+                                              QString* why) {
     ViewPlan plan;
     const ViewMaker view{
         [&](QSize stored) {
-            plan = plan_for(stored.width(), stored.height(), context);
+            plan = plan_for(stored.width(), stored.height());
             return needed_for(stored, plan);
         },
         [&](QSize stored, const Picture& decoded, const FileIdentity& identity, QString* failure) {

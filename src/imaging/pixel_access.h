@@ -28,6 +28,7 @@ public:
         std::optional<QRect> box;
         Picture picture;
     };
+    // Only while `of` is made, before any copy of it exists: copies share its views.
     static void add_view(Picture& of, View view);
     static Picture make(int width, int height, Buffer data) {
         return Picture(width, height, std::move(data));

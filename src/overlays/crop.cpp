@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/crop_box.h"
+#include "core/frame_schedule.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
 #include "core/viewer.h"
@@ -79,7 +80,7 @@ void accept(Viewer& v) {
     v.curY = v.motion_curY;
     v.canvas->remove(v.area);
     draw_crop_frame(v);
-    v.pump.pump();
+    frame_now(v);
 
     find_current_count1(v, 1);
     if (v.area_count1 == v.count1x) {

@@ -1,6 +1,7 @@
 #include "panel/controls.h"
 
 #include "core/constants.h"
+#include "core/frame_schedule.h"
 #include "core/picture_positions.h"
 #include "core/strip_position.h"
 #include "core/view_restart.h"
@@ -61,9 +62,7 @@ void toggle_fast(Viewer& v, Refresh when) {
         v.toggletime = 0;
         // Frames are paced from now on: the schedule that fell behind during the fast run
         // would otherwise make the scroll race until it caught up.
-        v.timecount = 1;
-        v.elapsetime = v.sleep_time;
-        v.start_time = v.clock.now();
+        restart_schedule(v);
     }
     refresh(v, PanelWidget::buttona, when);
 }

@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/canvas_item.h"
+#include "platform/x11_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,14 @@ Canvas::Canvas(QWidget* parent, int width, int height, QColor background, Canvas
     : QWidget(parent), requested_(width, height), background_(background), units_(units) {
     // paintEvent covers every exposed pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (units_ == CanvasUnits::screen_pixels && X11Surface::available()) {
+        // The window of its own stays the canvas's alone: the widgets around it keep theirs.
+        presents_natively_ = true;
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 }
 
 Canvas::~Canvas() {
@@ -104,6 +113,8 @@ ItemId Canvas::create_window(double x, double y, QWidget* widget, Anchor anchor,
     item->anchor = anchor;
     item->ratio = screen_ratio();
     widget->setParent(this);
+    // Over a surface the server must keep the widget above the pictures and out of their moves.
+    if (presents_natively_) widget->setAttribute(Qt::WA_NativeWindow);
     widget->adjustSize();
     widget->installEventFilter(this);
     place_window(*item);
@@ -131,7 +142,22 @@ void Canvas::fit_windows() {
 }
 
 void Canvas::repaint_area(const std::optional<QRectF>& area) {
-    if (area) update(to_logical(*area));
+    if (area) mark_for_painting(area->toAlignedRect());
+}
+
+void Canvas::mark_for_painting(const QRect& area) {
+    if (area.isEmpty()) return;
+    if (presents_natively_) unpainted_ += area;
+    update(to_logical(area));
+}
+
+X11Surface* Canvas::surface() {
+    if (!presents_natively_ || !internalWinId()) return nullptr;
+    const auto window = static_cast<unsigned long>(internalWinId());
+    if (!surface_ || surface_->window() != window)
+        surface_ = X11Surface::make(
+            window, [this](const QRect& lost) { mark_for_painting(lost & to_canvas(rect())); });
+    return surface_.get();
 }
 
 double Canvas::screen_ratio() const {
@@ -141,6 +167,11 @@ double Canvas::screen_ratio() const {
 QRect Canvas::view_rect() const {
     const double r = screen_ratio();
     return QRect(0, 0, static_cast<int>(width() * r), static_cast<int>(height() * r));
+}
+
+void Canvas::prepare_painted_rows() {
+    const QRect view = view_rect();
+    for (const auto& item : items_) item->prepare_rows(view);
 }
 
 QRect Canvas::to_logical(const QRectF& area) const {
@@ -197,9 +228,12 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     // The toolkit moves a widget's pixels by whole logical pixels, and at a fractional ratio not
     // at all: a canvas in screen pixels can be moved along only by whole logical pixels at a
     // whole ratio. Any other move paints the item again.
+    // A surface moves the window's own pixels, by whole screen pixels at any ratio.
+    X11Surface* const native = surface();
+    if (presents_natively_ && !native) return false;
     const double ratio = screen_ratio();
-    const int k = static_cast<int>(ratio);
-    if (k < 1 || ratio != k) return false;
+    const int k = native ? 1 : static_cast<int>(ratio);
+    if (!native && (k < 1 || ratio != k)) return false;
     // A canvas in logical units on a scaled screen draws its images scaled: painted afresh.
     if (units_ == CanvasUnits::logical && devicePixelRatioF() != 1.0) return false;
     const QPoint delta = after.topLeft() - before.topLeft();
@@ -226,19 +260,29 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden() || child->isWindow()) continue;
-        over += to_canvas(child->geometry());
-        if (covers_opaquely(*child)) hidden += to_canvas(child->geometry());
+        const QRect child_area = to_canvas(child->geometry());
+        // A child's own window may round its edges a screen pixel further out than the canvas:
+        // a move must not take pixels from beneath it.
+        over += native ? child_area.adjusted(-1, -1, 1, 1) : child_area;
+        if (covers_opaquely(*child)) hidden += child_area;
     }
     // Each part moves within itself; the rows and columns it uncovers are painted afresh, and so
     // are the edges of a part that lie between two logical pixels.
     QRegion repaint = ((touched - kept) | (touched & over)) - hidden;
     for (const QRect& part : QRegion(kept) - over) {
+        if (native) {
+            const QRect source = part.translated(-delta) & part;
+            native->move_pixels(source, delta);
+            repaint += QRegion(part) - source.translated(delta);
+            repaint += (unpainted_ & source).translated(delta);
+            continue;
+        }
         const QRect inner(QPoint((part.left() + k - 1) / k, (part.top() + k - 1) / k),
                           QPoint((part.right() + 1) / k - 1, (part.bottom() + 1) / k - 1));
         if (inner.isValid()) scroll(delta.x() / k, delta.y() / k, inner);
         repaint += QRegion(part) - (inner.isValid() ? to_canvas(inner) : QRect());
     }
-    for (const QRect& part : repaint) update(to_logical(part));
+    for (const QRect& part : repaint) mark_for_painting(part);
     return true;
 }
 
@@ -326,11 +370,6 @@ ItemId Canvas::item_at(QPointF point) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->contains(point)) return (*it)->id;
     return 0;
-}
-
-void Canvas::set_requested_size(int width, int height) {
-    requested_ = QSize(width, height);
-    updateGeometry();
 }
 
 QSize Canvas::sizeHint() const { return requested_; }

@@ -12,6 +12,11 @@
 // image pixel in the screen's own pixels, so that an image item puts each of its pixels on one
 // screen pixel at any scale; its window items' widgets and its outline widths stay logical, as
 // the toolkit sizes them, and are only placed by screen coordinates.
+//
+// On an X server a canvas in screen pixels presents through a native window of its own (see
+// platform/x11_surface.h): a move of a picture is one move of the window's pixels in place, at
+// any scale. Its window items' widgets get native windows too, so the server keeps them above
+// the pictures.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +31,8 @@
 #include "platform/band_source.h"
 
 namespace platform {
+
+class X11Surface;
 
 using ItemId = int;  // 0 is never an item
 // The toolkit form of a picture. An image item keeps its drawable alive while it shows it.
@@ -109,7 +116,6 @@ public:
     // fill is under the point only where its outline is.
     ItemId item_at(QPointF point) const;
 
-    void set_requested_size(int width, int height);
     QSize sizeHint() const override;
     QColor background() const;
     // Canvas pixels to a logical pixel: the screen's device pixel ratio for a canvas in screen
@@ -117,8 +123,14 @@ public:
     double screen_ratio() const;
     // The canvas's own area in canvas pixels (whole pixels: a fractional edge is left out).
     QRect view_rect() const;
+    // Has every item whose rows are made as they are painted (BandSource) make the rows of it
+    // that the view shows and that are not converted yet, so that the next paint of the view
+    // waits for none. A frame calls it after it has moved its items and before it paints.
+    void prepare_painted_rows();
 
 protected:
+    // A canvas that presents through its own surface paints with no engine of the toolkit's.
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -138,6 +150,13 @@ private:
     // whole item again. false when that can't be done (nothing is marked for painting then).
     bool scroll_along(const Item& item, const QRect& before);
     void paint_exposed(QPainter& painter, const QRect& exposed);
+    // Marks an area in canvas pixels for painting.
+    void mark_for_painting(const QRect& area);
+    // The surface on the canvas's native window, once the window exists; nothing when the canvas
+    // paints through the toolkit.
+    X11Surface* surface();
+    // Paints the logical area `logical` onto the surface.
+    void present(const QRegion& logical);
     // An area in canvas pixels as the logical area that holds it, and back.
     QRect to_logical(const QRectF& area) const;
     QRect to_canvas(const QRect& logical) const;
@@ -148,6 +167,11 @@ private:
     QSize requested_;
     QColor background_;
     CanvasUnits units_;
+    bool presents_natively_ = false;
+    std::unique_ptr<X11Surface> surface_;
+    // Canvas pixels marked for painting and not painted yet: a move of the window's pixels
+    // carries their stale pixels along, so the places they go to are marked as well.
+    QRegion unpainted_;
 };
 
 // Grid placement with weights, for canvases in canvases and for the panel's container.

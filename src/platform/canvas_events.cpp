@@ -2,6 +2,7 @@
 #include "platform/canvas.h"
 
 #include "platform/canvas_item.h"
+#include "platform/x11_surface.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,7 +12,15 @@
 
 namespace platform {
 
+QPaintEngine* Canvas::paintEngine() const {
+    return presents_natively_ ? nullptr : QWidget::paintEngine();
+}
+
 void Canvas::paintEvent(QPaintEvent* event) {
+    if (presents_natively_) {
+        present(event->region());
+        return;
+    }
     QPainter painter(this);
     if (screen_ratio() != 1.0) {
         // Canvas pixels are the screen's: undo the toolkit's scale, and put the canvas's origin
@@ -30,6 +39,25 @@ void Canvas::paintEvent(QPaintEvent* event) {
         painter.setClipRect(exposed);
         paint_exposed(painter, exposed);
     }
+}
+
+void Canvas::present(const QRegion& logical) {
+    X11Surface* const native = surface();
+    if (!native) return;
+    QRegion area;
+    for (const QRect& part : logical) area += to_canvas(part);
+    // Painted one rectangle at a time into an image of its own, each is put as it stands.
+    for (const QRect& part : area) {
+        QImage frame(part.size(), QImage::Format_RGB32);
+        QPainter painter(&frame);
+        painter.translate(-part.topLeft());
+        painter.setClipRect(part);
+        paint_exposed(painter, part);
+        painter.end();
+        native->put(frame, part.topLeft());
+    }
+    unpainted_ -= area;
+    native->flush();
 }
 
 void Canvas::paint_exposed(QPainter& painter, const QRect& exposed) {

@@ -94,25 +94,55 @@ void paint_image(QPainter& painter, const Drawable& image, const BandSource* sou
         painter.drawImage(target, *image, target.translated(-origin));
 }
 
+// Has the source of a picture made in rows make what paint_image() would paint of it.
+void prepare_image(const BandSource* source, std::unique_ptr<ImageBands>& bands, QPoint origin,
+                   const QRect& area) {
+    if (!source) return;
+    const QRect target = QRect(origin, source->size()) & area;
+    if (target.isEmpty()) return;
+    if (!bands) bands = std::make_unique<ImageBands>(*source);
+    bands->prepare(target.translated(-origin));
+}
+
 }  // namespace
 
+template <typename Each>
+void Canvas::Item::each_picture(const QRect& area, Each each) {
+    const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
+    if (!composed) {
+        each(image, band_source.get(), bands, origin, area);
+        return;
+    }
+    const QRect shown = QRect(origin, composed_size) & area;
+    if (shown.isEmpty()) return;
+    for (Part& p : parts) {
+        const QRect placed = QRect(origin + p.part.at, p.part.source.size()) & shown;
+        each(p.part.image, p.part.band_source.get(), p.bands,
+             origin + p.part.at - p.part.source.topLeft(), placed);
+    }
+}
+
+void Canvas::Item::prepare_rows(const QRect& view) {
+    if (kind != ItemKind::image) return;
+    each_picture(view,
+                 [](const Drawable&, const BandSource* source, std::unique_ptr<ImageBands>& of,
+                    QPoint origin, const QRect& area) { prepare_image(source, of, origin, area); });
+}
+
 void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& view) {
-    if (kind == ItemKind::image && composed) {
-        const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
-        const QRect area = QRect(origin, composed_size) & exposed;
-        if (area.isEmpty()) return;
-        QRegion uncovered(area);
-        for (const Part& p : parts) uncovered -= QRect(origin + p.part.at, p.part.source.size());
-        if (fill)
+    if (kind == ItemKind::image) {
+        if (composed && fill) {
+            const QPoint origin(to_pixel(coords[0]), to_pixel(coords[1]));
+            QRegion uncovered(QRect(origin, composed_size) & exposed);
+            for (const Part& p : parts)
+                uncovered -= QRect(origin + p.part.at, p.part.source.size());
             for (const QRect& r : uncovered) painter.fillRect(r, *fill);
-        for (Part& p : parts) {
-            const QRect placed = QRect(origin + p.part.at, p.part.source.size()) & area;
-            paint_image(painter, p.part.image, p.part.band_source.get(), p.bands,
-                        origin + p.part.at - p.part.source.topLeft(), placed, view);
         }
-    } else if (kind == ItemKind::image) {
-        paint_image(painter, image, band_source.get(), bands,
-                    QPoint(to_pixel(coords[0]), to_pixel(coords[1])), exposed, view);
+        each_picture(exposed,
+                     [&](const Drawable& of_image, const BandSource* source,
+                         std::unique_ptr<ImageBands>& of, QPoint origin, const QRect& area) {
+                         paint_image(painter, of_image, source, of, origin, area, view);
+                     });
     } else if (kind == ItemKind::rectangle) {
         if (outline_width > 0) {
             QPen pen(outline, outline_width);

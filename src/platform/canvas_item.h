@@ -57,6 +57,13 @@ struct Canvas::Item {
     QRect opaque_area() const;
     // Paints what of the item lies in `exposed`, a part of the canvas's `view`.
     void paint(QPainter& painter, const QRect& exposed, const QRect& view);
+    // Has what paint() would make in rows of the item in `view` made now (BandSource).
+    void prepare_rows(const QRect& view);
+    // Calls `each(image, band_source, bands, origin, area)` for the item's picture, or each part
+    // of a composed one: its top-left corner lies at `origin`, and `area` is the part of `area`
+    // given here that it may cover.
+    template <typename Each>
+    void each_picture(const QRect& area, Each each);
     // Where the widget's top-left corner goes for its anchor point and its current size, in
     // logical pixels of the canvas.
     QPoint widget_position() const;

@@ -107,6 +107,21 @@ ImageBands::~ImageBands() {
     for (auto& [index, band] : bands_) band_pool().give(std::move(band));
 }
 
+void ImageBands::prepare(const QRect& source) const {
+    const QRect part = source & QRect(QPoint(0, 0), size_);
+    if (!source_ || part.isEmpty()) return;
+    // One call over the bands still to convert: the source makes its rows in larger pieces.
+    int first = -1;
+    int last = -1;
+    for (int index = part.top() / band_rows; index <= part.bottom() / band_rows; ++index) {
+        if (bands_.count(index)) continue;
+        if (first < 0) first = index;
+        last = index;
+    }
+    if (first < 0) return;
+    source_->prepare_rows(first * band_rows, std::min(size_.height(), (last + 1) * band_rows));
+}
+
 void ImageBands::draw(QPainter& painter, QPoint target, const QRect& source, int keep_rows) {
     const QRect part = source & QRect(QPoint(0, 0), size_);
     if (part.isEmpty()) return;

@@ -39,6 +39,10 @@ public:
     // view however tall the image is.
     void draw(QPainter& painter, QPoint target, const QRect& source, int keep_rows);
 
+    // Has the source make the rows of the bands that draw() of `source` would convert, and
+    // holds none yet: then that draw waits for nothing. Nothing to do for an image.
+    void prepare(const QRect& source) const;
+
     // Bands held now (for tests and memory figures).
     std::size_t held() const { return bands_.size(); }
 

@@ -22,8 +22,6 @@ bool key_matches(const KeyBinding& row, const QKeyEvent& event) {
 }  // namespace
 
 WindowBindings::WindowBindings(QWidget* window) : window_(window) {
-    // The window may go first; a filter that outlives it must not look at it.
-    connect(window_, &QObject::destroyed, this, [this] { window_ = nullptr; });
     qApp->installEventFilter(this);
 }
 

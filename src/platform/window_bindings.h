@@ -2,6 +2,7 @@
 // Keys, the mouse wheel, the close request and size changes, bound on the top-level window
 // whatever widget has the focus. A key table is data: one row per binding.
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -42,7 +43,7 @@ public:
 private:
     bool belongs_to_window(QObject* object) const;
 
-    QWidget* window_;
+    QPointer<QWidget> window_;  // null once the window is gone: it may go before the bindings
     std::vector<KeyBinding> keys_;
     std::function<void(int)> wheel_;
     int wheel_rest_ = 0;

@@ -21,7 +21,6 @@ using namespace e2e;
 
 constexpr int kCanvasHeight = 810;  // on the 1920 x 1080 screen of tests/e2e/run
 constexpr int kProbeX = 700;        // right of the panel, left of the sub-window
-constexpr int kTolerance = 40;
 constexpr int kPictureWidth = 1248;
 // Taller than the canvas, so that a picture alone can fill more than half of the view: in SEQ mode
 // the next picture follows right below, and the one that fills the view is the one shown.
@@ -53,9 +52,9 @@ int shown(const QImage& shot) {
     int lit = 0;
     for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y) {
         const QRgb pixel = shot.pixel(kProbeX, y);
-        if (!colour_near(pixel, {0, 0, 0}, kTolerance)) ++lit;
+        if (!colour_near(pixel, {0, 0, 0}, kColourTolerance)) ++lit;
         for (std::size_t i = 0; i < std::size(kGood); ++i)
-            if (colour_near(pixel, kGood[i].colour, kTolerance)) ++rows[i];
+            if (colour_near(pixel, kGood[i].colour, kColourTolerance)) ++rows[i];
     }
     const int enough = static_cast<int>(kPictureShareMin * kCanvasHeight);
     for (std::size_t i = 0; i < rows.size(); ++i)

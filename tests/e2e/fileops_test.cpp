@@ -15,10 +15,7 @@ namespace {
 using namespace e2e;
 
 constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kPink{0xFF, 0xC0, 0xCB};
 constexpr Rgb kYellow{255, 255, 0};
-constexpr int kTolerance = 40;
-constexpr int kPinkTolerance = 12;  // a button face is flat pink; its border a darker one
 
 // One picture only: whatever the display loop steps to, the view shows it.
 constexpr int kPictureWidth = 400, kPictureHeight = 300;
@@ -48,7 +45,7 @@ struct CanvasColumns {
 CanvasColumns find_canvas(const QImage& shot) {
     CanvasColumns c;
     for (int x = 0; x < shot.width(); ++x) {
-        if (!colour_near(shot.pixel(x, kPictureRowY), kRed, kTolerance)) continue;
+        if (!colour_near(shot.pixel(x, kPictureRowY), kRed, kColourTolerance)) continue;
         if (c.left < 0) c.left = x;
         c.right = x;
     }
@@ -62,7 +59,8 @@ struct PinkRun {
 // The share of pink pixels along row Y from X0 to X1.
 double pink_along(const QImage& shot, int y, int x0, int x1) {
     int pink = 0;
-    for (int x = x0; x <= x1; ++x) pink += colour_near(shot.pixel(x, y), kPink, kPinkTolerance);
+    for (int x = x0; x <= x1; ++x)
+        pink += colour_near(shot.pixel(x, y), kPanelPink, kPinkTolerance);
     return static_cast<double>(pink) / (x1 - x0 + 1);
 }
 
@@ -128,7 +126,8 @@ TEST(FileOpsJourney, SaveFolderChosenTurnsTheFileButtonsPinkAndSaveWritesTheShow
     const int centre_y = shot.height() / 2;
     ASSERT_TRUE(click(*window, column0 + kColumnZeroSpan / 2, file_buttons_y));
     ASSERT_TRUE(wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& s) {
-        return share_near(s, canvas.centre_x(), centre_y, 60, 4, kPink, kPinkTolerance) > kShareMin;
+        return share_near(s, canvas.centre_x(), centre_y, 60, 4, kPanelPink, kPinkTolerance) >
+               kShareMin;
     })) << "no pink save box at the canvas centre";
     ASSERT_TRUE(click(*window, canvas.centre_x(), centre_y));
 
@@ -138,7 +137,8 @@ TEST(FileOpsJourney, SaveFolderChosenTurnsTheFileButtonsPinkAndSaveWritesTheShow
         shot = s;
         bool yellow = false;
         for (int y = centre_y; y < centre_y + 60 && !yellow; ++y)
-            yellow = share_near(s, canvas.centre_x(), y, 100, 1, kYellow, kTolerance) > kShareMin;
+            yellow =
+                share_near(s, canvas.centre_x(), y, 100, 1, kYellow, kColourTolerance) > kShareMin;
         return yellow && pink_along(s, preview_bottom_border, canvas.centre_x() - kPreviewHalfWidth,
                                     canvas.centre_x() + kPreviewHalfWidth) > kShareMin;
     })) << "no result box with the preview above it";

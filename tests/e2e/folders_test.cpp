@@ -16,7 +16,6 @@ using namespace e2e;
 
 constexpr int kCanvasHeight = 810;
 constexpr int kProbeX = 700;  // right of the panel, left of the sub-window
-constexpr int kTolerance = 40;
 constexpr int kPictureWidth = 1248;
 constexpr int kPictureHeight = 400;
 constexpr double kPictureShareMin = 0.2;  // of the probe column: a picture fills 400 of 810 rows
@@ -37,7 +36,7 @@ int picture_shown(const QImage& shot) {
     std::map<int, int> rows;
     for (int y = 0; y < kCanvasHeight && y < shot.height(); ++y) {
         for (std::size_t i = 0; i < kColours.size(); ++i)
-            if (colour_near(shot.pixel(kProbeX, y), kColours[i], kTolerance))
+            if (colour_near(shot.pixel(kProbeX, y), kColours[i], kColourTolerance))
                 ++rows[static_cast<int>(i) + 1];
     }
     int best = 0;

@@ -19,7 +19,6 @@ constexpr int kInstallTimeoutMs = 60000;
 constexpr int kPictureTimeoutMs = 20000;  // from the window to the first picture (a busy machine)
 constexpr int kExitTimeoutMs = 10000;
 constexpr Rgb kRed{255, 0, 0};
-constexpr int kTolerance = 40;
 constexpr double kPictureShareMin = 0.5;  // of a box in the middle of the view
 
 // The value of a key of the installed menu entry ("Exec", "MimeType").
@@ -89,8 +88,8 @@ TEST(InstallJourney, InstalledProgramStartsFromTheMenuEntryAndWritesOnlyItsConfi
     const auto window = wait_for_window(kWindowTitle, kWindowTimeoutMs);
     ASSERT_TRUE(window) << "viewer output:\n" << viewer.output().toStdString();
     EXPECT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [](const QImage& shot) {
-        return share_near(shot, shot.width() / 2, shot.height() / 2, 20, 20, kRed, kTolerance) >=
-               kPictureShareMin;
+        return share_near(shot, shot.width() / 2, shot.height() / 2, 20, 20, kRed,
+                          kColourTolerance) >= kPictureShareMin;
     })) << "the named folder's pictures are not shown";
 
     ASSERT_TRUE(activate(*window));

@@ -9,18 +9,16 @@
 namespace e2e {
 
 namespace {
-constexpr Rgb kPanelPink{0xFF, 0xC0, 0xCB};
-constexpr int kPanelPinkTolerance = 12;  // the button face is flat; its border is a darker pink
-constexpr int kMinPinkArea = 60;         // pixels: a button face, not a stray anti-aliased pixel
+constexpr int kMinPinkArea = 60;  // pixels: a button face, not a stray anti-aliased pixel
 constexpr int kBoxProbeHalf = 8;
 constexpr double kBoxRedShareMin = 0.6;
 constexpr Rgb kWarningRed{255, 0, 0};
-constexpr int kWarningTolerance = 40;
+constexpr Rgb kCanvasBlack{0, 0, 0};
 }  // namespace
 
 bool warning_box_shows(const QImage& shot) {
     return share_near(shot, kBoxProbeX, kBoxProbeY, kBoxProbeHalf, kBoxProbeHalf, kWarningRed,
-                      kWarningTolerance) >= kBoxRedShareMin;
+                      kColourTolerance) >= kBoxRedShareMin;
 }
 
 bool write_settings(const WorkDir& work, const Settings& settings) {
@@ -62,13 +60,32 @@ bool wait_for_shot(const QString& window, int timeout_ms,
         timeout_ms, kShotPollMs);
 }
 
+std::optional<PixelBox> find_panel(const QImage& shot, int canvas_left, Rgb picture,
+                                   int rows_above) {
+    const auto on_panel = [&](int x, int y) {
+        const QRgb pixel = shot.pixel(x, y);
+        return !colour_near(pixel, picture, kColourTolerance) &&
+               !colour_near(pixel, kCanvasBlack, kColourTolerance);
+    };
+    for (int y = 0; y < rows_above; ++y) {
+        for (int x = canvas_left; x < canvas_left + shot.width() / 2; ++x) {
+            if (!on_panel(x, y)) continue;
+            PixelBox box{x, y, x, y};
+            while (box.right + 1 < shot.width() && on_panel(box.right + 1, y + 2)) ++box.right;
+            while (box.bottom + 1 < shot.height() && on_panel(x + 2, box.bottom + 1)) ++box.bottom;
+            return box;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<PixelBox> pink_areas(const QImage& shot, const PixelBox& box) {
     std::vector<char> seen(static_cast<std::size_t>(box.width() * box.height()), 0);
     const auto index = [&](int x, int y) {
         return static_cast<std::size_t>((y - box.top) * box.width() + x - box.left);
     };
     const auto pink = [&](int x, int y) {
-        return colour_near(shot.pixel(x, y), kPanelPink, kPanelPinkTolerance);
+        return colour_near(shot.pixel(x, y), kPanelPink, kPinkTolerance);
     };
     std::vector<PixelBox> areas;
     for (int y = box.top; y <= box.bottom; ++y) {

@@ -29,6 +29,14 @@ constexpr int kWindowTimeoutMs =
     15000;                        // from the start of the process to its window on the screen
 constexpr int kShotPollMs = 200;  // between screenshots while a picture is awaited
 
+// How far a pixel of a screenshot may lie from the colour it is judged by, per channel: room for
+// anti-aliasing, button shading and the scaling of solid pictures.
+inline constexpr int kColourTolerance = 40;
+// The panel's pink is judged closer: a button's face is flat pink, and its border, a darker pink,
+// must not count.
+inline constexpr Rgb kPanelPink{0xFF, 0xC0, 0xCB};
+inline constexpr int kPinkTolerance = 12;
+
 // The settings a journey starts from; a file whose part is left out is not written.
 struct Settings {
     std::optional<QString> read_folder = {};  // line 1 of the folder file
@@ -61,6 +69,15 @@ inline constexpr int kBoxProbeY = 200 + 12;
 
 // Whether the red warning box shows at its place.
 bool warning_box_shows(const QImage& shot);
+
+// The panel's corner lies this many pixels right of and below the picture canvas's.
+inline constexpr int kPanelOffset = 10;
+
+// The panel on a shot whose picture canvas begins at column CANVAS_LEFT and shows PICTURE at the
+// top: the block that covers the picture there, from its corner (the first pixel in reading order
+// above ROWS_ABOVE that is neither picture nor black canvas) to where the picture shows again.
+std::optional<PixelBox> find_panel(const QImage& shot, int canvas_left, Rgb picture,
+                                   int rows_above);
 
 // The pink areas inside BOX (the panel's buttons whose feature is on), each as its bounding box,
 // top to bottom and left to right.

@@ -1,6 +1,6 @@
 // The overlays on the real screen: the sub-window's blue frame at the bottom-right corner, a
 // crop dragged on it with the mouse, and the Rotate button turning the picture.
-#include "x11_session.h"
+#include "journey.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,23 +15,19 @@ namespace {
 
 using namespace e2e;
 
-const QString kTitle = QStringLiteral("ZELVANE 3.0 by Mirrow");
-constexpr int kWindowTimeoutMs = 15000;
 // Waits for what a journey judges; generous, since a busy machine may take long to show it.
 constexpr int kStreamTimeoutMs = 20000;  // from the window to the stream with panel and sub-window
 constexpr int kSettleTimeoutMs = 10000;  // for a click or a drag to show in the stream
 constexpr int kDragTries = 3;
-constexpr int kTolerance = 40;
 constexpr int kThumbnailInset = 11;  // canvas pixels from the bottom-right corner
 constexpr int kBelowPanelY = 320;    // rows from here down are clear of the panel
 constexpr int kProbeX = 700;         // right of the panel, left of the sub-window
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0},
-    kMagenta{255, 0, 255}, kBlack{0, 0, 0}, kBrown{165, 42, 42}, kPink{0xFF, 0xC0, 0xCB};
-constexpr int kPinkTolerance = 12;
+    kMagenta{255, 0, 255}, kBlack{0, 0, 0}, kBrown{165, 42, 42};
 
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
-bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
+bool near(QRgb pixel, Rgb c, int tolerance = kColourTolerance) {
     return colour_near(pixel, c, tolerance);
 }
 
@@ -48,7 +44,7 @@ bool save_picture(const WorkDir& work, int w, int h, Paint paint) {
 }
 
 // Bounding box of the pixels near `colour` inside `within`.
-Box box_of(const QImage& shot, Rgb colour, const Box& within, int tolerance = kTolerance) {
+Box box_of(const QImage& shot, Rgb colour, const Box& within, int tolerance = kColourTolerance) {
     return colour_box(shot, colour, within, tolerance);
 }
 
@@ -72,21 +68,19 @@ std::optional<QImage> shot_when(const QString& window, int timeout_ms,
     return last;
 }
 
-// The panel's pink buttons at the top left.
-bool panel_shows(const QImage& shot) {
-    return !box_of(shot, kPink, {0, 0, shot.width() / 2, shot.height() / 2}, kPinkTolerance)
-                .empty();
+// The panel's pink buttons, in the top left quarter of the window.
+std::vector<Box> panel_buttons(const QImage& shot) {
+    return pink_areas(shot, {0, 0, shot.width() / 2, shot.height() / 2});
 }
 
 // Starts the viewer on the folder "pics" and returns its window once the stream shows with its
 // panel and sub-window, after the splash.
-std::optional<QString> start_viewer(Viewer& viewer, const WorkDir& work) {
-    if (!work.write_file("vertical_folder.txt", work.file("pics").toUtf8())) return std::nullopt;
-    if (!viewer.start(work.path())) return std::nullopt;
-    auto window = wait_for_window(kTitle, kWindowTimeoutMs);
+std::optional<QString> start_on_stream(Viewer& viewer, const WorkDir& work) {
+    if (!write_settings(work, {.read_folder = work.file("pics")})) return std::nullopt;
+    auto window = start_viewer(viewer, work);
     if (window)
         shot_when(*window, kStreamTimeoutMs, [](const QImage& shot) {
-            return panel_shows(shot) && !subwin_frame(shot).empty();
+            return !panel_buttons(shot).empty() && !subwin_frame(shot).empty();
         });
     return window;
 }
@@ -100,7 +94,7 @@ TEST(OverlaysJourney, SubwinLiesAtTheBottomRightInABlueFrame) {
     ASSERT_TRUE(work.valid());
     ASSERT_TRUE(save_picture(work, 1200, 400, [](int, int, int, int) { return kRed; }));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work);
+    const auto window = start_on_stream(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();
     const auto shot = screenshot_window(*window);
     ASSERT_TRUE(shot);
@@ -128,7 +122,7 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
         return x < w / 2 ? kMagenta : kYellow;
     }));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work);
+    const auto window = start_on_stream(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();
     auto shot = screenshot_window(*window);
     ASSERT_TRUE(shot);
@@ -184,18 +178,11 @@ TEST(OverlaysJourney, DragOnTheThumbnailCropsTheStreamToTheTopLeftQuadrant) {
 // The Rotate button: below " 4 " (pink while size mode 3 is on, the lowest and rightmost pink
 // button of the panel), which lies in the second of the two columns that Rotate spans.
 std::optional<std::pair<int, int>> rotate_button(const QImage& shot) {
-    const Box panel_side{0, 0, shot.width() / 2, shot.height() / 2};
-    const Box pink = box_of(shot, kPink, panel_side, kPinkTolerance);
+    const std::vector<Box> pink = panel_buttons(shot);
     if (pink.empty()) return std::nullopt;
-    const int row_y = pink.bottom - 3;
-    int right = -1;
-    for (int x = panel_side.right; x >= 0 && right < 0; --x)
-        if (near(shot.pixel(x, row_y), kPink, kPinkTolerance)) right = x;
-    int left = right;
-    while (left > 0 && near(shot.pixel(left - 1, row_y), kPink, kPinkTolerance)) --left;
-    int top = row_y;
-    while (top > 0 && near(shot.pixel((left + right) / 2, top - 1), kPink, kPinkTolerance)) --top;
-    return std::pair{(left + right) / 2, pink.bottom + (pink.bottom - top) / 2 + 6};
+    const Box& mode4 = pink.back();
+    return std::pair{(mode4.left + mode4.right) / 2,
+                     mode4.bottom + (mode4.bottom - mode4.top) / 2 + 6};
 }
 
 TEST(OverlaysJourney, RotateFourTimesTurnsLeftAndRightHalvesIntoTopAndBottomAndBack) {
@@ -205,7 +192,7 @@ TEST(OverlaysJourney, RotateFourTimesTurnsLeftAndRightHalvesIntoTopAndBottomAndB
     ASSERT_TRUE(save_picture(work, 600, 1200,
                              [](int x, int, int w, int) { return x < w / 2 ? kRed : kBlue; }));
     Viewer viewer;
-    const auto window = start_viewer(viewer, work);
+    const auto window = start_on_stream(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();
     auto shot = screenshot_window(*window);
     ASSERT_TRUE(shot);

@@ -19,8 +19,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kPanelOffset = 10;  // canvas pixels from the canvas's top-left corner
-constexpr int kColourTolerance = 40;
 constexpr int kTextDarkMax = 100;  // every channel below this: label ink, not button shading
 // Waits for what a journey judges; generous, since a busy machine may take long to show it.
 constexpr int kFirstPictureTimeoutMs =
@@ -80,28 +78,6 @@ std::optional<QImage> shot_when(const QString& window,
     return last;
 }
 
-// Neither the picture nor the black canvas around it.
-bool on_panel(QRgb pixel, Rgb picture) { return !near(pixel, picture) && !near(pixel, {0, 0, 0}); }
-
-// The panel: the block that covers the picture at the top left, from its corner (the first
-// pixel in reading order that is neither picture nor canvas) to where the picture shows again.
-std::optional<Box> find_panel(const QImage& shot, int left, Rgb picture) {
-    for (int y = 0; y < kBelowPanelY; ++y) {
-        for (int x = left; x < left + shot.width() / 2; ++x) {
-            if (!on_panel(shot.pixel(x, y), picture)) continue;
-            Box box{x, y, x, y};
-            while (box.right + 1 < shot.width() &&
-                   on_panel(shot.pixel(box.right + 1, y + 2), picture))
-                ++box.right;
-            while (box.bottom + 1 < shot.height() &&
-                   on_panel(shot.pixel(x + 2, box.bottom + 1), picture))
-                ++box.bottom;
-            return box;
-        }
-    }
-    return std::nullopt;
-}
-
 int picture_pixels_in(const QImage& shot, const Box& box, Rgb picture) {
     int n = 0;
     for (int y = box.top; y <= box.bottom; ++y)
@@ -121,7 +97,7 @@ TEST(PanelJourney, PanelAtTheCornerWithItsPinkButtonsAndClicksOnThePictureHideIt
     ASSERT_TRUE(shot);
     const int left = canvas_left(*shot, kRed);
     ASSERT_GE(left, 0) << "no red picture at the top of the window";
-    const auto panel = find_panel(*shot, left, kRed);
+    const auto panel = find_panel(*shot, left, kRed, kBelowPanelY);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->left, left + kPanelOffset);
     EXPECT_EQ(panel->top, kPanelOffset);
@@ -346,7 +322,7 @@ TEST(PanelJourney, JapaneseLabelsAreDrawnInAJapaneseFont) {
     ASSERT_TRUE(shot);
     const int left = canvas_left(*shot, kRed);
     ASSERT_GE(left, 0);
-    const auto panel = find_panel(*shot, left, kRed);
+    const auto panel = find_panel(*shot, left, kRed, kBelowPanelY);
     ASSERT_TRUE(panel);
     const auto ink = quit_label_ink(*shot, *panel);
     ASSERT_TRUE(ink) << "no label ink in the panel";

@@ -1,6 +1,7 @@
-// The viewer on a scaled screen (3840 x 2160, QT_SCALE_FACTOR 2 and 1.5): a picture at its own
-// size puts each of its pixels on one screen pixel, a crop dragged on the thumbnail cuts the
-// quadrant under it, and the panel's buttons take their clicks. Every figure here is in screen
+// The viewer on a large screen (3840 x 2160, QT_SCALE_FACTOR 2, 1.5 and 1): a picture at its own
+// size puts each of its pixels on one screen pixel, and after a steady scroll still shows each
+// row where it belongs, a crop dragged on the thumbnail cuts the quadrant under it, and the
+// panel's buttons take their clicks. Every figure here is in screen
 // pixels, as xdotool and the screenshots count them.
 #include "journey.h"
 
@@ -19,12 +20,12 @@ namespace {
 using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
-constexpr int kTolerance = 40;
 constexpr int kScrollStartsMs = 1500;  // from the first sub-window to a running scroll
+constexpr int kScrollRunsMs = 3000;    // of steady scroll: some 180 frames
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
-bool near(QRgb pixel, Rgb c, int tolerance = kTolerance) {
+bool near(QRgb pixel, Rgb c, int tolerance = kColourTolerance) {
     return colour_near(pixel, c, tolerance);
 }
 
@@ -65,7 +66,7 @@ bool save_picture(const WorkDir& work, int w, int h, const std::function<Rgb(int
 }
 
 PixelBox box_of(const QImage& shot, Rgb colour, const PixelBox& within,
-                int tolerance = kTolerance) {
+                int tolerance = kColourTolerance) {
     return colour_box(shot, colour, within, tolerance);
 }
 
@@ -184,6 +185,85 @@ TEST_P(ScaledScreenJourney, DragOnTheThumbnailCropsToTheTopLeftQuadrant) {
     viewer.kill();
 }
 
+// Each pixel of the tall picture below names its own row and column: red and green its row,
+// blue its column, never black, so a screenshot shows which picture pixel lies on each screen
+// pixel.
+constexpr int kCodedWidth = 600, kCodedHeight = 4000;
+constexpr int kCodedGreenBase = 64, kCodedGreenStep = 8;
+Rgb coded_colour(int x, int y) {
+    return {y & 0xff, kCodedGreenBase + (y >> 8) * kCodedGreenStep, x & 0xff};
+}
+std::optional<int> coded_row(QRgb pixel) {
+    const int g = qGreen(pixel) - kCodedGreenBase;
+    if (g < 0 || g % kCodedGreenStep != 0) return std::nullopt;
+    return qRed(pixel) + 256 * (g / kCodedGreenStep);
+}
+
+// Of the columns of the picture in `shot`, the screen rows (from the window's top) whose pixels
+// are not the picture's next row, each to each, as the stream shows it joined to itself.
+struct CodedCheck {
+    PixelBox picture;
+    int wrong_rows = 0;
+    int first_wrong = -1;
+};
+CodedCheck check_coded(const QImage& shot) {
+    CodedCheck check;
+    // A row below the panel and above the sub-window, which shows the picture small.
+    const int probe_y = shot.height() * 2 / 5;
+    int left = 0;
+    while (left < shot.width() && !coded_row(shot.pixel(left, probe_y))) ++left;
+    int right = left;
+    while (right + 1 < shot.width() && coded_row(shot.pixel(right + 1, probe_y))) ++right;
+    if (left == shot.width()) left = -1;
+    check.picture = {left, 0, right, shot.height() - 1};
+    if (left < 0 || check.picture.width() != kCodedWidth) return check;
+    const std::optional<int> origin = coded_row(shot.pixel(left, probe_y));
+    for (int y = 0; y < shot.height(); ++y) {
+        const int row = ((*origin + y - probe_y) % kCodedHeight + kCodedHeight) % kCodedHeight;
+        for (int x = left; x <= right; ++x) {
+            const Rgb c = coded_colour(x - left, row);
+            if (shot.pixel(x, y) == qRgb(c.r, c.g, c.b)) continue;
+            if (check.first_wrong < 0) check.first_wrong = y;
+            ++check.wrong_rows;
+            break;
+        }
+    }
+    return check;
+}
+
+// After many frames of steady scroll at its own size, every screen pixel of the picture's
+// columns is the picture pixel it should be: no row stale from an earlier frame, none torn.
+TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_picture(work, kCodedWidth, kCodedHeight, coded_colour));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [](const QImage& now) {
+        return subwin_frame(now).width() > 100;
+    })) << "no stream";
+    ASSERT_TRUE(press_key(*window, "2"));  // size mode: the picture at its own size
+    pause_ms(kScrollRunsMs);
+    // A screenshot of a running scroll may fall between a frame's move and its new rows.
+    ASSERT_TRUE(press_key(*window, "c"));
+    std::optional<QImage> last;
+    CodedCheck check;
+    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        check = check_coded(shot);
+        return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
+    });
+    ASSERT_TRUE(last);
+    if (!right) save_for_failure(*last, QString("rows-%1").arg(GetParam()));
+    EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << "screen rows not the picture's, the first at " << check.first_wrong;
+    viewer.kill();
+}
+
 // The panel at its logical place, and its buttons: SEQ. (pink while on) clicked off and on again.
 TEST_P(ScaledScreenJourney, PanelButtonsTakeTheirClicks) {
     ScaledScreen screen(GetParam());
@@ -231,9 +311,10 @@ TEST_P(ScaledScreenJourney, PanelButtonsTakeTheirClicks) {
     viewer.kill();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenJourney, ::testing::Values("2", "1.5"),
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreenJourney, ::testing::Values("2", "1.5", "1"),
                          [](const auto& info) {
-                             return std::string(info.param[1] ? "OneAndAHalf" : "Two");
+                             const std::string scale = info.param;
+                             return scale == "2" ? "Two" : scale == "1.5" ? "OneAndAHalf" : "One";
                          });
 
 }  // namespace

@@ -14,7 +14,6 @@ using namespace e2e;
 
 constexpr int kProbeX = 700;  // right of the panel, left of the sub-window
 constexpr int kProbeY = 400;  // the stream's picture passes it from the bottom up
-constexpr int kTolerance = 40;
 constexpr Rgb kYellow{255, 255, 0};
 constexpr int kPictureWidth = 1248;      // the canvas width on the screen of tests/e2e/run
 constexpr int kPictureHeight = 2000;     // tall: picture 2 stays on the screen for many seconds
@@ -46,7 +45,7 @@ TEST(SignalsJourney, TermIntAndHupSaveThePositionAndEndWithStatusZero) {
         ASSERT_TRUE(window);
         ASSERT_TRUE(wait_for_shot(*window, kStreamTimeoutMs, [](const QImage& shot) {
             return shot.width() > kProbeX && shot.height() > kProbeY &&
-                   colour_near(shot.pixel(kProbeX, kProbeY), kYellow, kTolerance);
+                   colour_near(shot.pixel(kProbeX, kProbeY), kYellow, kColourTolerance);
         })) << "picture 2 never scrolled past the probe";
 
         ASSERT_TRUE(viewer.send_signal(c.number));

@@ -19,7 +19,6 @@ constexpr int kSideWidth = 87;
 constexpr int kPictureCanvasWidth = 1073;
 
 constexpr Rgb kSplashGreen{0, 128, 0};
-constexpr int kGreenTolerance = 40;  // per channel, for anti-aliasing and button shading
 // The box probed around the splash's centre: well inside the splash box (its text alone is
 // wider and taller), large enough that the text can't hide the background.
 constexpr int kProbeHalfWidth = 120;
@@ -44,7 +43,7 @@ double splash_share(const QString& window) {
     const auto shot = screenshot_window(window);
     if (!shot) return -1.0;
     return share_near(*shot, kSideWidth + kPictureCanvasWidth / 2, kStartHeight / 2,
-                      kProbeHalfWidth, kProbeHalfHeight, kSplashGreen, kGreenTolerance);
+                      kProbeHalfWidth, kProbeHalfHeight, kSplashGreen, kColourTolerance);
 }
 
 // The settings file as soon as it holds EXPECTED, or what it held when the time ran out.

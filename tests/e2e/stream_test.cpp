@@ -19,7 +19,6 @@ using namespace e2e;
 constexpr int kCanvasHeight = 810;  // on the 1920 x 1080 screen of tests/e2e/run
 // A column right of the panel and left of the sub-window.
 constexpr int kProbeX = 700;
-constexpr int kTolerance = 40;
 // Pictures 1248 x 400 are shown 1248 x 400 (the canvas width), each in an 810-row slot.
 constexpr int kPictureWidth = 1248;
 constexpr int kPictureHeight = 400;
@@ -34,10 +33,10 @@ constexpr int kOrderShotGapMs = 500;
 enum class Band { black, yellow, blue, red, other };
 
 Band classify(QRgb pixel) {
-    if (colour_near(pixel, {0, 0, 0}, kTolerance)) return Band::black;
-    if (colour_near(pixel, {255, 255, 0}, kTolerance)) return Band::yellow;
-    if (colour_near(pixel, {0, 0, 255}, kTolerance)) return Band::blue;
-    if (colour_near(pixel, {255, 0, 0}, kTolerance)) return Band::red;
+    if (colour_near(pixel, {0, 0, 0}, kColourTolerance)) return Band::black;
+    if (colour_near(pixel, {255, 255, 0}, kColourTolerance)) return Band::yellow;
+    if (colour_near(pixel, {0, 0, 255}, kColourTolerance)) return Band::blue;
+    if (colour_near(pixel, {255, 0, 0}, kColourTolerance)) return Band::red;
     return Band::other;
 }
 

@@ -20,7 +20,6 @@ using namespace e2e;
 // The private screen of tests/e2e/run, and the start size on it.
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 constexpr int kStartWidth = 1248, kStartHeight = 810;
-constexpr int kTolerance = 40;
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kCyan{0, 255, 255}, kMagenta{255, 0, 255};
 constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kYellow{255, 255, 0};
 // No green: the splash box is green.
@@ -37,7 +36,7 @@ constexpr int kExitTimeoutMs = 5000;
 constexpr int kMinShift = 3;   // pixels the stream moves between two screenshots, at least
 constexpr int kMaxShift = 80;  // and at most (the squares' pitch is 87)
 
-bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kTolerance); }
+bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kColourTolerance); }
 
 bool is_picture(QRgb pixel) {
     for (Rgb c : kPictureColours)
@@ -256,7 +255,7 @@ TEST(WindowJourney, WithHelpOnHoveringFastShowsAYellowBox) {
     ASSERT_TRUE(move_pointer(*window, points->fast_x, points->eng_jap_y));
     // The box's top-left corner at (20, 320) of the picture canvas, the window's left edge.
     const auto box_at_corner = [](const QImage& shot) {
-        return share_near(shot, 20 + 15, 320 + 10, 10, 5, kYellow, kTolerance) > 0.6 &&
+        return share_near(shot, 20 + 15, 320 + 10, 10, 5, kYellow, kColourTolerance) > 0.6 &&
                !near(shot.pixel(20 - 3, 320 + 10), kYellow) &&
                !near(shot.pixel(20 + 10, 320 - 3), kYellow);
     };

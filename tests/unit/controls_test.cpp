@@ -1,6 +1,7 @@
 // The steering controls: speed steps, stop, fast, SEQ, sub-window, next and previous.
 #include "panel/controls.h"
 
+#include "core/constants.h"
 #include "steering_fixture.h"
 
 namespace {
@@ -228,12 +229,12 @@ TEST_F(ControlsOnTheStream, TwoPreviousPressesInOnePumpGoBackTwoOutsideSeq) {
 TEST_F(ControlsOnTheStream, FastSwitchedOffGoesOnAtTheNormalPaceAtOnce) {
     start(4);
     const long on_at = v->pump.pumps() + 50, off_at = on_at + 600;
-    at_pump[on_at] = [this] { fastscroll2(*v); };
-    at_pump[off_at] = [this] { fastscroll2(*v); };
+    at_frame[on_at] = [this] { fastscroll2(*v); };
+    at_frame[off_at] = [this] { fastscroll2(*v); };
     std::vector<double> frame_times;
-    v->probes.on_frame = [&](double, double now) {
+    on_scroll_frame([&](double, double now) {
         if (v->pump.pumps() >= off_at) frame_times.push_back(now);
-    };
+    });
     display_pass(*v);
     display_pass(*v);
     ASSERT_GE(frame_times.size(), 3u);
@@ -246,14 +247,14 @@ TEST_F(ControlsOnTheStream, FastSwitchedOffGoesOnAtTheNormalPaceAtOnce) {
 
 TEST_F(ControlsOnTheStream, SubWindowOffRemovesItAtOnceAndOnAsksForARedraw) {
     start(4);
-    v->canvas->create_rectangle(0, 0, 10, 10, Qt::white, 1, std::nullopt, {"zentai"});
+    v->canvas->create_rectangle(0, 0, 10, 10, Qt::white, 1, std::nullopt, {subwindow_tag});
     v->outofimagescroll = 0;  // left raised by the listing
     for (auto handler : {zbutton, zbutton2}) {
         v->zentai_mode = 1;
         v->zentai_show = 0;
         handler(*v);
         EXPECT_EQ(v->zentai_mode, 0);
-        EXPECT_TRUE(v->canvas->find_withtag("zentai").empty());
+        EXPECT_TRUE(v->canvas->find_withtag(subwindow_tag).empty());
         EXPECT_EQ(v->zentai_show, 1);
         v->zentai_show = 0;
         handler(*v);

@@ -19,9 +19,6 @@ protected:
         startup(*v);
         v->count1 = 0;
         v->probes.on_view_opened = [this] { opened.push_back(v->count1); };
-        v->pump.before_pump = [this](long n) {
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-        };
     }
     // Runs passes and returns the positions they opened.
     std::vector<int> passes(int n) {
@@ -30,7 +27,6 @@ protected:
         return opened;
     }
     std::vector<int> opened;
-    std::map<long, std::function<void()>> at_pump;
 };
 
 TEST_F(DisplayLoop, SeqStreamsInListOrderAndWraps) {
@@ -121,10 +117,10 @@ TEST_F(DisplayLoop, OutsideSeqAStandingViewWaitsForAHandler) {
     v->renzokumode = 0;
     v->incr = 0;
     const long start = v->pump.pumps();
-    at_pump[start + 1000] = [this] { v->outofimagescroll = 1; };  // long after the 3 s pause
+    at_frame[start + 1000] = [this] { v->outofimagescroll = 1; };  // long after the 3 s pause
     EXPECT_EQ(passes(1), (std::vector<int>{1}));
     EXPECT_EQ(v->pump.pumps(), start + 1001);
-    at_pump[v->pump.pumps() + 1000] = [this] { v->outofimagescroll = 1; };
+    at_frame[v->pump.pumps() + 1000] = [this] { v->outofimagescroll = 1; };
     EXPECT_EQ(passes(1), (std::vector<int>{2}));  // and a standing view steps forward
 }
 
@@ -135,8 +131,8 @@ TEST_F(DisplayLoop, APictureWhoseFileGoesBeforeItsViewIsBuiltIsSkipped) {
     v->ops.gonextpicture = [this, opener] {
         opener();
         if (v->count1 != 2) return;
-        const auto no_sizes = [](int, int, const void*) { return std::vector<QSize>{}; };
-        v->img0 = imaging::Picture::open_for_sizes(path("pics/2.png"), no_sizes, nullptr).value();
+        const auto no_sizes = [](int, int) { return std::vector<QSize>{}; };
+        v->img0 = imaging::Picture::open_for_sizes(path("pics/2.png"), no_sizes).value();
         ASSERT_TRUE(QFile::remove(path("pics/2.png")));
     };
     EXPECT_EQ(passes(2), (std::vector<int>{1, 2, 3}));

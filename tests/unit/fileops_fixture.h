@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/startup.h"
 #include "imaging/picture.h"
 #include "qt_printers.h"
@@ -25,7 +26,7 @@ struct SeenBox {
     QStringList other_tags;  // of the other window items then on the canvas
     int quitnow = 0;         // while it waited
     int incr = 0;
-    QSize preview;  // the picture of the "savedimage" item then shown, if any
+    QSize preview;  // the picture of the preview item then shown, if any
 };
 
 class FileOpsFixture : public ViewerFixture {
@@ -69,8 +70,8 @@ protected:
                        QDir::Name);
     }
 
-    // The next box to click is the first of `clicks` (by tag; "message1" saves, "message2"
-    // cancels). A box with another tag is not clicked.
+    // The next box to click is the first of `clicks` (by tag; save_question_tag saves,
+    // cancel_question_tag cancels). A box with another tag is not clicked.
     std::deque<QString> clicks;
     std::vector<SeenBox> seen;
     // Runs right before the click; when it returns true, it has taken the box's turn and the box
@@ -79,12 +80,12 @@ protected:
 
 private:
     void click_scripted_box() {
-        if (v->canvas == nullptr || v->stall != 0) return;
+        if (v->canvas == nullptr || v->stall != Stall::waiting) return;
         // A box that the script doesn't expect is a failure, and is clicked all the same: a
         // test must never wait for ever.
         QString tag = clicks.empty() ? QString() : clicks.front();
         if (tag.isEmpty() || v->canvas->find_withtag(tag).empty()) {
-            for (const char* any : {"warning", "message", "renewed", "message2"})
+            for (const char* any : {warning_tag, message_tag, renewed_tag, cancel_question_tag})
                 if (!v->canvas->find_withtag(any).empty()) {
                     ADD_FAILURE() << "an unexpected box: " << any << ", expected "
                                   << (tag.isEmpty() ? "none" : tag.toStdString());
@@ -104,12 +105,12 @@ private:
                     {},      v->quitnow,
                     v->incr, {}};
         for (QLabel* label : widget->findChildren<QLabel*>()) box.labels << label->text();
-        for (const char* other :
-             {"message", "message1", "message2", "warning", "renewed", "savedimage"}) {
+        for (const char* other : {message_tag, save_question_tag, cancel_question_tag, warning_tag,
+                                  renewed_tag, saved_preview_tag}) {
             if (tag == QString::fromUtf8(other)) continue;
             if (!v->canvas->find_withtag(other).empty()) box.other_tags << other;
         }
-        if (const auto previews = v->canvas->find_withtag("savedimage"); !previews.empty()) {
+        if (const auto previews = v->canvas->find_withtag(saved_preview_tag); !previews.empty()) {
             auto* label = qobject_cast<QLabel*>(v->canvas->window_widget(previews.front()));
             if (label) box.preview = label->pixmap().size();
         }

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "core/constants.h"
 #include "core/texts.h"
 #include "fileops/preview.h"
 #include "fileops_fixture.h"
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(Renew, HolidayPngWhileCatJpgIsShownBecomesHolidayJpgWithThePicture) {
     start();
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     renew("out/holiday.png");
 
     EXPECT_EQ(names("out"), QStringList{"holiday.jpg"});
@@ -55,8 +56,8 @@ TEST_F(Renew, HolidayPngWhileCatJpgIsShownBecomesHolidayJpgWithThePicture) {
     EXPECT_EQ(seen[0].quitnow, 1);
     EXPECT_EQ(seen[0].preview, preview_size(40, 30));
     EXPECT_EQ(v->quitnow, 0);
-    EXPECT_TRUE(v->canvas->find_withtag("renewed").empty());
-    EXPECT_TRUE(v->canvas->find_withtag("savedimage").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(renewed_tag).empty());
+    EXPECT_TRUE(v->canvas->find_withtag(saved_preview_tag).empty());
     EXPECT_EQ(v->setprevfolder, 0) << "another folder: the list stays";
 }
 
@@ -65,7 +66,7 @@ TEST_F(Renew, InPlaceTheFileKeepsItsNameAndOpensAsItNowIs) {
     save_picture("out/holiday.jpg", imaging::Picture::black(10, 10));
     EXPECT_EQ(open("out/holiday.jpg").width(), 10);  // the image library has seen the old file
     v->rotatecount = 1, v->rotatecount1 = 2;
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     renew("out/holiday.jpg");
     EXPECT_EQ(names("out"), (QStringList{"holiday.jpg", "holiday.png"}));
     EXPECT_EQ(open("out/holiday.jpg").width(), 30);  // turned: 30 x 40
@@ -77,7 +78,7 @@ TEST_F(Renew, WithTheShuffledOrderThePictureUnderTheViewIsWritten) {
     v->randomorder = 1;
     v->randomname = QStringList{"nonsense", "d.png", "cat.jpg", "a.png"};
     v->count1 = 1;
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     renew("out/holiday.png");
     EXPECT_EQ(max_difference(open("out/holiday.png"), open("pics/d.png")), 0);
 }
@@ -100,7 +101,7 @@ TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenTheUserSaysSo) {
     choosers.answer(path("out/holiday.png"));
     choosers.answer(true);
     choosers.answer(true);
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     rewrite_image(*v);
     EXPECT_EQ(names("out"), QStringList{"holiday.jpg"});
     EXPECT_EQ(open("out/holiday.jpg").width(), 40);
@@ -132,7 +133,7 @@ TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenRCanGoAndAnRThatStaysIsSa
     choosers.answer(path("out/holiday.png"));
     choosers.answer(true);
     choosers.answer(true);
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     rewrite_image(*v);
     ::umount2(r_path.constData(), MNT_DETACH);
     ASSERT_EQ(seen.size(), 1u);
@@ -150,11 +151,11 @@ TEST_F(Renew, AnotherFileAtTheNewNameIsReplacedOnlyWhenRCanGoAndAnRThatStaysIsSa
     choosers.answer(true);
     choosers.answer(true);  // would replace holiday.jpg
     seen.clear();
-    clicks = {"warning"};
+    clicks = {warning_tag};
     rewrite_image(*v);
     ASSERT_TRUE(set_immutable(path("out/holiday.png"), false));
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].tag, "warning");
+    EXPECT_EQ(seen[0].tag, warning_tag);
     EXPECT_EQ(read("out/holiday.jpg"), "another file");
     EXPECT_EQ(read("out/holiday.png"), r_before);
     EXPECT_EQ(choosers.pending_answers(), 1u);
@@ -200,7 +201,7 @@ TEST_F(Renew, AFailureShowsTheFailureBoxAndRSurvivesByteForByte) {
         const QStringList before = names("out");
         const QByteArray r_before = read(c.r);
         seen.clear();
-        clicks = {"warning"};
+        clicks = {warning_tag};
         renew(c.r);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text,
@@ -216,7 +217,7 @@ TEST_F(Renew, IntoTheReadFolderTheListIsReadAgainFromTheStart) {
     v->write_folder_path = v->filepath;
     v->area_count1 = 3;
     v->rotatecount = 2, v->rotatecount1 = 3;
-    clicks = {"renewed"};
+    clicks = {renewed_tag};
     renew("pics/a.png");
     EXPECT_EQ(names("pics"), (QStringList{"a.jpg", "cat.jpg", "d.png"}));
     EXPECT_EQ(v->name, (QStringList{"nonsense", "a.jpg", "cat.jpg", "d.png"}));

@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include "core/constants.h"
 #include "core/texts.h"
 #include "fileops/name_rule.h"
 #include "fileops/preview.h"
@@ -44,7 +45,7 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
     save_picture("out/2.png", imaging::Picture::black(10, 10));
     EXPECT_EQ(open("out/2.png").width(), 10);
     ASSERT_TRUE(QFile::remove(path("out/2.png")));
-    clicks = {"message1", "message"};
+    clicks = {save_question_tag, message_tag};
     write_image(*v);
 
     const QImage expected = turned_and_cut(path("pics/2.png"), 1, QRect(3, 5, 20, 32));
@@ -55,7 +56,7 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "Do you want to save image ? \n Click here to continue");
-    EXPECT_EQ(seen[0].other_tags, QStringList{"message2"});
+    EXPECT_EQ(seen[0].other_tags, QStringList{cancel_question_tag});
     EXPECT_EQ(seen[0].quitnow, 1);
     EXPECT_EQ(seen[0].incr, 0);
     EXPECT_EQ(QRectF(seen[0].geometry).center(),
@@ -64,7 +65,7 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
     // so 200 high and int(200 / 32 x 20) = 125 wide.
     EXPECT_EQ(seen[1].text, " Image saved !  Click here to continue.");
     EXPECT_EQ(seen[1].quitnow, 0);
-    EXPECT_EQ(seen[1].other_tags, QStringList{"savedimage"});
+    EXPECT_EQ(seen[1].other_tags, QStringList{saved_preview_tag});
     EXPECT_EQ(seen[1].preview, QSize(125, 200));
     EXPECT_EQ(seen[1].labels,
               (QStringList{" folder name", result_text(path("out")), " file name", "2 "}));
@@ -75,8 +76,8 @@ TEST_F(SaveFlow, TurnedAndCroppedPictureIsWrittenTurnedAndCutToTheBox) {
     EXPECT_EQ(v->count, 3);
     EXPECT_EQ(v->setprevfolder, 0);
     EXPECT_EQ(v->incr, -2);
-    EXPECT_TRUE(v->canvas->find_withtag("message").empty());
-    EXPECT_TRUE(v->canvas->find_withtag("savedimage").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(message_tag).empty());
+    EXPECT_TRUE(v->canvas->find_withtag(saved_preview_tag).empty());
 }
 
 TEST_F(SaveFlow, IntoTheReadFolderTheListGainsTheFileAndTheViewGoesBackToTheSource) {
@@ -86,7 +87,7 @@ TEST_F(SaveFlow, IntoTheReadFolderTheListGainsTheFileAndTheViewGoesBackToTheSour
     start_on("pics", 4, -3);
     v->rotatecount = 2, v->rotatecount1 = 4;
     v->area_count1 = 4, v->rx0 = 0, v->ry0 = 0, v->rx1 = 4, v->ry1 = 4;
-    clicks = {"message1", "message"};
+    clicks = {save_question_tag, message_tag};
     write_image(*v);
 
     // The source itself is in the folder: its stem is taken.
@@ -106,7 +107,7 @@ TEST_F(SaveFlow, IntoTheReadFolderTheListGainsTheFileAndTheViewGoesBackToTheSour
     v->ops.shuffle();
     v->count1 = static_cast<int>(v->randomname.indexOf("c.png"));
     v->outofimagescroll = 0;
-    clicks = {"message1", "message"};
+    clicks = {save_question_tag, message_tag};
     write_image(*v);
     EXPECT_EQ(v->count, 7);
     EXPECT_EQ(v->randomname[v->count1], "c.png");
@@ -115,18 +116,18 @@ TEST_F(SaveFlow, IntoTheReadFolderTheListGainsTheFileAndTheViewGoesBackToTheSour
 
 TEST_F(SaveFlow, CancelWritesNothingAndAQuitDuringTheQuestionEndsAtOnce) {
     start();
-    clicks = {"message2"};
+    clicks = {cancel_question_tag};
     write_image(*v);
     EXPECT_EQ(names("out"), QStringList{});
     EXPECT_EQ(v->incr, -2);
     EXPECT_EQ(v->quitnow, 0);
-    EXPECT_TRUE(v->canvas->find_withtag("message1").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(save_question_tag).empty());
 
     on_box = [this](const SeenBox&) {
         v->ops.getout();
         return false;
     };
-    clicks = {"message1"};
+    clicks = {save_question_tag};
     EXPECT_THROW(write_image(*v), ProgramEnded);
     EXPECT_EQ(names("out"), QStringList{});
 }
@@ -137,7 +138,7 @@ TEST_F(SaveFlow, SpeedChangedDuringTheFlowIsUndone) {
         v->incr = -1;
         return false;
     };
-    clicks = {"message1", "message"};
+    clicks = {save_question_tag, message_tag};
     write_image(*v);
     EXPECT_EQ(v->incr, -2);
 }
@@ -147,10 +148,10 @@ TEST_F(SaveFlow, ALinkToNowhereOrAFolderAtTheNextNameIsPassedOver) {
     save_picture("out/2.png", imaging::Picture::black(4, 4));
     ASSERT_TRUE(QFile::link(path("nowhere"), path("out/2__00.png")));
     ASSERT_TRUE(QDir().mkpath(path("out/2__01.png")));
-    clicks = {"message1", "message"};
+    clicks = {save_question_tag, message_tag};
     write_image(*v);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].tag, "message") << "the result box";
+    EXPECT_EQ(seen[1].tag, message_tag) << "the result box";
     EXPECT_EQ(names("out"), (QStringList{"2.png", "2__00.png", "2__01.png", "2__02.png"}));
     EXPECT_EQ(open("out/2__02.png").width(), 40);
 }
@@ -168,26 +169,26 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
         v->name[2] = name;
     };
     const Case cases[] = {
-        {"source gone", [this] { return QFile::remove(path("pics/2.png")); }, "warning"},
+        {"source gone", [this] { return QFile::remove(path("pics/2.png")); }, warning_tag},
         {"source no longer a picture",
          [this] {
              write("pics/2.png", "text");
              return true;
          },
-         "warning"},
-        {"save folder gone", [this] { return QDir(path("out")).removeRecursively(); }, "warning"},
+         warning_tag},
+        {"save folder gone", [this] { return QDir(path("out")).removeRecursively(); }, warning_tag},
         {"extension names no format",
          [&] {
              source_named("2.data", "PNG");
              return true;
          },
-         "warning"},
+         warning_tag},
         {"name without a period",
          [&] {
              source_named("two", "PNG");
              return true;
          },
-         "warning"},
+         warning_tag},
         {"all hundred names taken",
          [this] {
              write("out/2.png", "x");
@@ -195,12 +196,13 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
                  write(QString("out/2__%1.jpg").arg(n, 2, 10, QChar('0')), "x");
              return true;
          },
-         "message"},
+         message_tag},
         {"read-only save folder",
-         [&] { return limits->prepare(path("out"), 1024) && limits->make_read_only(); }, "warning"},
+         [&] { return limits->prepare(path("out"), 1024) && limits->make_read_only(); },
+         warning_tag},
         {"full disk",
          [&] { return FolderLimits::root() && limits->prepare(path("out"), 64) && limits->fill(); },
-         "warning"},
+         warning_tag},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -221,15 +223,15 @@ TEST_F(SaveFlow, EveryFailureShowsItsBoxAndChangesNothing) {
         v->write_folder_path = path("out");
         v->incr = -2;
         seen.clear();
-        clicks = {"message1", c.box};
+        clicks = {save_question_tag, c.box};
         write_image(*v);
 
         ASSERT_EQ(seen.size(), 2u);
         // The failure box is three lines high: its text's empty first and last lines don't show.
-        EXPECT_EQ(seen[1].text, QString(c.box) == "warning"
+        EXPECT_EQ(seen[1].text, QString(c.box) == warning_tag
                                     ? shown_failure
                                     : text(TextId::name_generation_failed, 1));
-        EXPECT_EQ(seen[1].quitnow, QString(c.box) == "message" ? 1 : 0);
+        EXPECT_EQ(seen[1].quitnow, QString(c.box) == message_tag ? 1 : 0);
         EXPECT_EQ(names("out"), before) << "written or left behind";
         EXPECT_EQ(v->rotatecount, 1);
         EXPECT_EQ(v->area_count1, 2);
@@ -245,17 +247,17 @@ TEST_F(SaveFlow, ASaveStartedDuringTheQuestionRunsInsideItAndTheLastClickEndsBot
     // The outer question is answered by a second save (as by the panel's button) instead of a
     // click; the inner question's click ends both questions' wait.
     on_box = [&](const SeenBox& box) {
-        if (box.tag != "message1" || seen.size() != 1) return false;
+        if (box.tag != save_question_tag || seen.size() != 1) return false;
         write_image(*v);
         return true;
     };
-    clicks = {"message1", "message1", "message", "message"};
+    clicks = {save_question_tag, save_question_tag, message_tag, message_tag};
     write_image(*v);
     EXPECT_TRUE(clicks.empty());
     // The inner flow saved first; its last click also ended the outer question's wait.
     EXPECT_EQ(names("out"), (QStringList{"2.png", "2__00.png"}));
     EXPECT_EQ(v->incr, -2);
-    EXPECT_TRUE(v->canvas->find_withtag("message").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(message_tag).empty());
 }
 
 TEST(SaveResult, TextsAndPreviewSizes) {

@@ -119,9 +119,9 @@ TEST_F(FilmReelStream, SquaresFollowTheScrollStepAloneNotTheWheelNorTheSpaceKey)
             top_before = v->canvas_left->coords(square)[1];
             view_before = v->crop_height;
             const long now = v->pump.pumps();
-            at_pump[now + 2] = [this] { v->ops.mouse_wheel(-120); };
-            at_pump[now + 5] = [this] { send_key(Qt::Key_Space, " "); };
-            at_pump[now + frames] = [&] {
+            at_frame[now + 2] = [this] { v->ops.mouse_wheel(-120); };
+            at_frame[now + 5] = [this] { send_key(Qt::Key_Space, " "); };
+            at_frame[now + frames] = [&] {
                 top_after = v->canvas_left->coords(square).at(1);
                 view_after = v->crop_height;
             };

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 
+#include "core/constants.h"
 #include "core/texts.h"
 #include "panel/help.h"
 #include "panel/help_table.h"
@@ -198,7 +199,7 @@ TEST_F(Language, AFileThatCantBeWrittenIsReportedAndTheSwitchHappens) {
     v->parafolder = path("no such folder/para_folder.txt");
     QString reported;
     v->pump.before_pump = [&](long) {
-        for (platform::ItemId item : v->canvas->find_withtag("message")) {
+        for (platform::ItemId item : v->canvas->find_withtag(message_tag)) {
             auto* box = qobject_cast<QAbstractButton*>(v->canvas->window_widget(item));
             if (!box || box->isHidden()) continue;
             reported = box->text();
@@ -209,6 +210,6 @@ TEST_F(Language, AFileThatCantBeWrittenIsReportedAndTheSwitchHappens) {
     EXPECT_EQ(v->eng1jp0, 0);
     EXPECT_EQ(label(v->buttonej), QString::fromUtf8("日/英"));
     EXPECT_TRUE(reported.contains(v->parafolder)) << reported.toStdString();
-    EXPECT_TRUE(v->canvas->find_withtag("message").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(message_tag).empty());
     EXPECT_FALSE(QFile::exists(v->parafolder));
 }

@@ -156,3 +156,36 @@ TEST(ImagingBanded, PlacementTooLargeToHoldGivesThePastedRows) {
 }
 
 }  // namespace
+
+// Rows prepared before a paint are read without making or waiting for any, and stay made while
+// rows elsewhere are read, more of them than a banded resize keeps otherwise (a view of a wide
+// canvas may take more rows than that budget).
+TEST(ImagingBanded, PreparedRowsAreReadWithoutMakingAndStayWhileOthersAreRead) {
+    imaging::init_image_library();
+    const Picture source = noise(40, 400, 3);
+    // 768 KB in each chunk of 256 rows: the reads below pass the 16 MB a resize keeps.
+    const std::optional<Picture> banded = BandAccess::resize(source, 1000, 12000, nullptr);
+    ASSERT_TRUE(banded);
+    const int top = 10000, bottom = 11000;  // far from both ends, which are made ahead
+    EXPECT_FALSE(banded->rows_ready(top, bottom));
+    banded->prepare_rows(top, bottom);
+    EXPECT_TRUE(banded->rows_ready(top, bottom));
+    ASSERT_TRUE(banded->rows(top, bottom));
+    EXPECT_EQ(BandAccess::rows_made_when_read(*banded), 0);
+
+    for (int first = 0; first < 8000; first += 256) ASSERT_TRUE(banded->rows(first, first + 256));
+    EXPECT_GT(BandAccess::rows_made_when_read(*banded), 0);  // what it counts
+    const long made = BandAccess::rows_made_when_read(*banded);
+    EXPECT_TRUE(banded->rows_ready(top, bottom));
+    ASSERT_TRUE(banded->rows(top, bottom));
+    EXPECT_EQ(BandAccess::rows_made_when_read(*banded), made);
+
+    // A placement prepares the rows of its pieces that it shows.
+    const std::optional<Picture> placed = Picture::placed(1000, 30000, {{*banded, 0, 5000}});
+    ASSERT_TRUE(placed && placed->banded());
+    // Rows 8500 to 8800 of the resize: none read yet, nor next to what was read.
+    EXPECT_FALSE(placed->rows_ready(5000 + 8500, 5000 + 8800));
+    placed->prepare_rows(5000 + 8500, 5000 + 8800);
+    EXPECT_TRUE(banded->rows_ready(8500, 8800));
+    EXPECT_TRUE(placed->rows_ready(5000 + 8500, 5000 + 8800));
+}

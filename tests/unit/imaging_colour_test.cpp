@@ -168,11 +168,9 @@ bool write_p3_heic(const vips::VImage& srgb, const QString& file) {
     return written;
 }
 
-std::vector<QSize> quarter(int width, int height, const void*) {
-    return {QSize(width / 4, height / 4)};
-}
+std::vector<QSize> quarter(int width, int height) { return {QSize(width / 4, height / 4)}; }
 
-Picture::ViewPlan turned_half(int width, int height, const void*) {
+Picture::ViewPlan turned_half(int width, int height) {
     Picture::ViewPlan plan;
     plan.quarter_turns = 2;
     plan.turned_sizes = {QSize(width / 2, height / 2)};
@@ -208,7 +206,7 @@ const std::vector<Path>& paths() {
         // A quarter: a reduced decode for JPEG, the decode streamed through its resize otherwise.
         {"reduced or streamed",
          [](const QString& file) -> std::optional<Picture> {
-             const std::optional<Picture> p = Picture::open_for_sizes(file, quarter, nullptr);
+             const std::optional<Picture> p = Picture::open_for_sizes(file, quarter);
              if (!p) return std::nullopt;
              return p->resized(p->width() / 4, p->height() / 4);
          }},
@@ -219,7 +217,7 @@ const std::vector<Path>& paths() {
         // from the file again (as a saved copy's are, and its preview is made from them).
         {"view decoded again",
          [](const QString& file) -> std::optional<Picture> {
-             const std::optional<Picture> p = Picture::open_for_view(file, turned_half, nullptr);
+             const std::optional<Picture> p = Picture::open_for_view(file, turned_half);
              if (!p) return std::nullopt;
              const std::optional<Picture> turned = p->turned(2);
              if (!turned) return std::nullopt;
@@ -385,7 +383,7 @@ TEST_F(ColourTrue, SavedCopiesKeepTheColours) {
                 wide_screen ? profile_bytes(colord_profiles + "WideGamutRGB.icc") : QByteArray()),
             wide_screen);
         const std::optional<Picture> view =
-            Picture::open_for_view(QString::fromLocal8Bit(source), turned_half, nullptr);
+            Picture::open_for_view(QString::fromLocal8Bit(source), turned_half);
         ASSERT_TRUE(view.has_value());
         const std::optional<Picture> turned = view->turned(2);
         ASSERT_TRUE(turned.has_value());

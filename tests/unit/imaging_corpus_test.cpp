@@ -57,7 +57,7 @@ TEST(Corpus, EveryFileOpensOrFailsWithAReasonInEveryPath) {
             EXPECT_EQ(answers.opened, 3) << answers.why[0].toStdString();
             // The full pixels of a picture opened for its sizes, read again for a save.
             const std::optional<Picture> sized =
-                Picture::open_for_sizes(path, open_paths::quarter_size, nullptr);
+                Picture::open_for_sizes(path, open_paths::quarter_size);
             ASSERT_TRUE(sized);
             EXPECT_TRUE(sized->encoded(QStringLiteral("copy.png")));
             ++good;

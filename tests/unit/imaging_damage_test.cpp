@@ -11,9 +11,12 @@
 #include <vips/vips8>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -204,6 +207,104 @@ TEST_F(DamagedPictures, WholePicturesWithHarmlessFaultsOpen) {
     EXPECT_EQ(runs->blue(0, 1), 200);  // the bottom row, first in the file
     EXPECT_EQ(runs->red(1, 0), 200);   // the top row's run
     EXPECT_EQ(runs->blue(3, 0), 200);  // the pixel after the move
+}
+
+// A PNG of every layout the library's loader expands (palette with and without transparency,
+// packed palettes and greys, grey with alpha, 16 bits, a transparency chunk on RGB, a profile)
+// must show as that loader would have made it, now that the rows come from the reader that
+// checks them: the same pixels saved as TIFF, whose rows the library still makes, are the
+// measure.
+QImage noisy_qimage(QImage::Format format, int colours = 0) {
+    QImage image(37, 29, format);
+    if (colours > 0) {
+        QList<QRgb> table;
+        for (int i = 0; i < colours; ++i)
+            table.append(qRgba(i * 255 / colours, 255 - i * 37 % 256, i * 91 % 256,
+                               i % 3 == 0 ? 255 : i * 40 % 256));
+        image.setColorTable(table);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (colours > 0) {
+                image.setPixel(x, y, static_cast<uint>((x * 7 + y * 3) % colours));
+            } else {
+                image.setPixelColor(x, y,
+                                    QColor::fromRgba64(static_cast<quint16>(x * 1789),
+                                                       static_cast<quint16>(y * 2251),
+                                                       static_cast<quint16>((x * y * 577) % 65536),
+                                                       static_cast<quint16>(65535 - x * 997)));
+            }
+        }
+    return image;
+}
+
+// A grey PNG (with alpha when `bands` is 2) as the library writes it at `bit_depth`.
+QByteArray grey_png(int bands, int bit_depth) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(37 * 29 * bands));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 13);
+    const vips::VImage image =
+        vips::VImage::new_from_memory(pixels.data(), pixels.size(), 37, 29, bands,
+                                      VIPS_FORMAT_UCHAR)
+            .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    void* data = nullptr;
+    std::size_t size = 0;
+    image.write_to_buffer(".png", &data, &size, vips::VImage::option()->set("bitdepth", bit_depth));
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    g_free(data);
+    return bytes;
+}
+
+// The PNG with the colour (10, 20, 30) made transparent.
+QByteArray with_rgb_transparency(const QByteArray& png) {
+    std::vector<Chunk> chunks = chunks_of(png);
+    const auto idat =
+        std::find_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    chunks.insert(idat, Chunk{"tRNS", bytes({0, 10, 0, 20, 0, 30})});  // that colour is clear
+    return png_of(chunks);
+}
+
+TEST_F(DamagedPictures, PngsShowAsTheLibrarysLoaderMakesThem) {
+    QImage profiled = noisy_qimage(QImage::Format_RGB888);
+    profiled.setColorSpace(QColorSpace::AdobeRgb);
+    QImage keyed = noisy_qimage(QImage::Format_RGB888);
+    keyed.setPixel(3, 3, qRgb(10, 20, 30));
+    struct Case {
+        const char* name;
+        QByteArray png;
+    };
+    const Case cases[] = {
+        {"rgb", encoded(noisy_qimage(QImage::Format_RGB888), "PNG")},
+        {"rgba", encoded(noisy_qimage(QImage::Format_ARGB32), "PNG")},
+        {"rgba-16", encoded(noisy_qimage(QImage::Format_RGBA64), "PNG")},
+        {"grey-16", encoded(noisy_qimage(QImage::Format_Grayscale16), "PNG")},
+        {"palette-8", encoded(noisy_qimage(QImage::Format_Indexed8, 200), "PNG")},
+        {"palette-4", encoded(noisy_qimage(QImage::Format_Indexed8, 11), "PNG")},
+        {"palette-1", encoded(noisy_qimage(QImage::Format_Indexed8, 2), "PNG")},
+        {"grey-alpha", grey_png(2, 8)},
+        {"grey-1", grey_png(1, 1)},
+        {"grey-4", grey_png(1, 4)},
+        {"rgb-transparency", with_rgb_transparency(encoded(keyed, "PNG"))},
+        {"profile", encoded(profiled, "PNG")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString png = write(QString(c.name) + ".png", c.png);
+        const QString tif = path(QString(c.name) + ".tif");
+        vips::VImage::new_from_file(png.toUtf8().constData())
+            .write_to_file(tif.toUtf8().constData());
+        const std::optional<Picture> from_png = Picture::open(png);
+        const std::optional<Picture> from_tif = Picture::open(tif);
+        ASSERT_TRUE(from_png && from_tif);
+        EXPECT_EQ(max_difference(*from_png, *from_tif), 0);
+        // Streamed through the resize, as a view prepares it.
+        const std::optional<Picture> small_png =
+            Picture::open_for_sizes(png, open_paths::quarter_size, nullptr);
+        const std::optional<Picture> small_tif =
+            Picture::open_for_sizes(tif, open_paths::quarter_size, nullptr);
+        ASSERT_TRUE(small_png && small_tif);
+        EXPECT_EQ(
+            max_difference(small_png->resized(9, 7).value(), small_tif->resized(9, 7).value()), 0);
+    }
 }
 
 TEST_F(DamagedPictures, FileTooLargeForAnyPictureIsRefusedBeforeItIsRead) {

@@ -76,8 +76,7 @@ struct Swap {
     QByteArray fifo, picture;
 };
 
-std::vector<QSize> swap_then_ask_small(int width, int height, const void* context) {
-    const auto& swap = *static_cast<const Swap*>(context);
+std::vector<QSize> swap_then_ask_small(int width, int height, const Swap& swap) {
     EXPECT_EQ(std::rename(swap.fifo.constData(), swap.picture.constData()), 0);
     // A quarter of the stored size: JPEG and WebP decode at a reduced scale, a second load.
     return {QSize(width / 4, height / 4)};
@@ -92,7 +91,11 @@ TEST_F(OpenThatWouldWait, PictureSwappedForAFifoWhileItOpensIsNotOpenedAgain) {
         QString why;
         std::optional<Picture> opened;
         ASSERT_TRUE(returns_without_waiting(
-            [&] { opened = Picture::open_for_sizes(picture, swap_then_ask_small, &swap, &why); },
+            [&] {
+                opened = Picture::open_for_sizes(
+                    picture, [&swap](int w, int h) { return swap_then_ask_small(w, h, swap); },
+                    &why);
+            },
             picture));
         // What was read is the picture, but the name holds another file now.
         EXPECT_FALSE(opened.has_value());

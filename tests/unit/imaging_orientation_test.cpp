@@ -72,11 +72,11 @@ QSize upright_size(const Orientation& o) {
 struct SizesAsked {
     QSize stored;
 };
-std::vector<QSize> quarter_sizes(int width, int height, const void* context) {
-    const_cast<SizesAsked*>(static_cast<const SizesAsked*>(context))->stored = QSize(width, height);
+std::vector<QSize> quarter_sizes(int width, int height, SizesAsked& asked) {
+    asked.stored = QSize(width, height);
     return {QSize(width / 4, height / 4)};  // small enough for a reduced decode
 }
-Picture::ViewPlan rotated_once(int width, int height, const void*) {
+Picture::ViewPlan rotated_once(int width, int height) {
     Picture::ViewPlan plan;
     plan.quarter_turns = 1;
     plan.turned_sizes = {QSize(height / 2, width / 2)};
@@ -129,8 +129,8 @@ TEST_F(Orientations, EveryOpenIsUprightAndRotateTurnsFromThere) {
             EXPECT_EQ(red_corner(*plain), o.corner);
 
             SizesAsked asked;
-            const std::optional<Picture> sized =
-                Picture::open_for_sizes(file, quarter_sizes, &asked);
+            const std::optional<Picture> sized = Picture::open_for_sizes(
+                file, [&asked](int w, int h) { return quarter_sizes(w, h, asked); });
             ASSERT_TRUE(sized);
             EXPECT_EQ(asked.stored, upright);
             EXPECT_EQ(QSize(sized->width(), sized->height()), upright);
@@ -143,7 +143,7 @@ TEST_F(Orientations, EveryOpenIsUprightAndRotateTurnsFromThere) {
             ASSERT_TRUE(full);
             EXPECT_EQ(red_corner(Picture::from_qimage(*full)), o.corner);
 
-            const std::optional<Picture> view = Picture::open_for_view(file, rotated_once, nullptr);
+            const std::optional<Picture> view = Picture::open_for_view(file, rotated_once);
             ASSERT_TRUE(view);
             const std::optional<Picture> turned = view->turned(1);
             ASSERT_TRUE(turned);

@@ -19,9 +19,9 @@ namespace {
 
 using imaging::Picture;
 
-// The sizes a test asks for, passed through the opener's context pointer.
-std::vector<QSize> asked_sizes(int, int, const void* context) {
-    return *static_cast<const std::vector<QSize>*>(context);
+// The opener asks for `sizes`, whatever the stored size.
+Picture::SizesFor asked_sizes(const std::vector<QSize>& sizes) {
+    return [&sizes](int, int) { return sizes; };
 }
 
 // How many times the opener asked for the sizes, and with which stored size.
@@ -30,11 +30,12 @@ struct SizeCall {
     QSize stored;
     std::vector<QSize> sizes;
 };
-std::vector<QSize> recorded_sizes(int w, int h, const void* context) {
-    auto* call = const_cast<SizeCall*>(static_cast<const SizeCall*>(context));
-    call->calls += 1;
-    call->stored = QSize(w, h);
-    return call->sizes;
+Picture::SizesFor recorded_sizes(SizeCall& call) {
+    return [&call](int w, int h) {
+        call.calls += 1;
+        call.stored = QSize(w, h);
+        return call.sizes;
+    };
 }
 
 class ReducedOpen : public testing::Test {
@@ -78,7 +79,7 @@ TEST_F(ReducedOpen, SizesComeFromTheStoredSizeAndMatchThePlainPath) {
         SCOPED_TRACE(c.name);
         const QString file = saved(c.name, source);
         SizeCall call{0, {}, c.sizes};
-        const std::optional<Picture> opened = Picture::open_for_sizes(file, recorded_sizes, &call);
+        const std::optional<Picture> opened = Picture::open_for_sizes(file, recorded_sizes(call));
         ASSERT_TRUE(opened.has_value());
         EXPECT_EQ(call.calls, 1);
         EXPECT_EQ(call.stored, QSize(1600, 1000));
@@ -109,7 +110,7 @@ TEST_F(ReducedOpen, DeepPictureWithAlphaStreamsToTheSamePixels) {
     const QString file = dir.filePath("deep.png");
     ASSERT_TRUE(deep.save(file, "PNG"));
     const std::vector<QSize> sizes{{400, 250}, {100, 62}};
-    const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+    const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes(sizes));
     ASSERT_TRUE(opened.has_value());
     const Picture plain = Picture::open(file).value();
     EXPECT_EQ(max_difference(opened->resized(400, 250).value(), plain.resized(400, 250).value()),
@@ -127,7 +128,7 @@ TEST_F(ReducedOpen, DamagedFilesFailEvenWhenOnlyAReducedDecodeIsMade) {
         const QByteArray bytes = f.readAll();
         ASSERT_TRUE(f.resize(bytes.size() * 2 / 3));
         f.close();
-        EXPECT_FALSE(Picture::open_for_sizes(file, asked_sizes, &small).has_value());
+        EXPECT_FALSE(Picture::open_for_sizes(file, asked_sizes(small)).has_value());
     }
 }
 
@@ -167,7 +168,7 @@ TEST_F(ReducedOpen, OnlyThePreparedSizesStayInMemory) {
         SCOPED_TRACE(name);
         const QString file = saved(name, gradient(400, 300));
         const std::vector<QSize> sizes{{300, 225}};  // above half: no reduced decode
-        const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+        const std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes(sizes));
         ASSERT_TRUE(opened.has_value());
         const Picture plain = *Picture::open(file);
         EXPECT_EQ(
@@ -176,7 +177,7 @@ TEST_F(ReducedOpen, OnlyThePreparedSizesStayInMemory) {
         for (const FullPixelUse& u : full_pixel_uses) {
             SCOPED_TRACE(u.name);
             EXPECT_TRUE(
-                u.use(Picture::open_for_sizes(file, asked_sizes, &sizes).value(), dir.path()));
+                u.use(Picture::open_for_sizes(file, asked_sizes(sizes)).value(), dir.path()));
         }
         EXPECT_EQ(max_difference(opened->cut(0, 0, 400, 300).value(), plain), 0);
         EXPECT_TRUE(opened->has_pixels());
@@ -198,7 +199,7 @@ TEST_F(ReducedOpen, AFileGoneOrReplacedSinceTheOpenGivesNoOtherPixels) {
             const Picture kept = Picture::open(file)->resized(300, 225).value();
             std::vector<Picture> opened;
             for (std::size_t i = 0; i < std::size(full_pixel_uses); ++i)
-                opened.push_back(Picture::open_for_sizes(file, asked_sizes, &sizes).value());
+                opened.push_back(Picture::open_for_sizes(file, asked_sizes(sizes)).value());
             ASSERT_TRUE(change(file));
             for (std::size_t i = 0; i < opened.size(); ++i) {
                 SCOPED_TRACE(full_pixel_uses[i].name);
@@ -217,7 +218,7 @@ TEST_F(ReducedOpen, AFileGoneOrReplacedSinceTheOpenGivesNoOtherPixels) {
 TEST_F(ReducedOpen, AFailedSaveLeavesTheFileItWouldReplace) {
     const std::vector<QSize> sizes{{100, 75}};
     const QString file = saved("gone.png", gradient(400, 300));
-    const Picture opened = Picture::open_for_sizes(file, asked_sizes, &sizes).value();
+    const Picture opened = Picture::open_for_sizes(file, asked_sizes(sizes)).value();
     ASSERT_TRUE(QFile::remove(file));
     const QString target = saved("target.png", Picture::black(5, 5));
     QString why;
@@ -229,7 +230,7 @@ TEST_F(ReducedOpen, AFailedSaveLeavesTheFileItWouldReplace) {
 TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
     const QString file = saved("p.png", gradient(400, 300));
     const std::vector<QSize> sizes{{100, 75}};
-    std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes, &sizes);
+    std::optional<Picture> opened = Picture::open_for_sizes(file, asked_sizes(sizes));
     ASSERT_TRUE(opened.has_value());
     const Picture before = opened->resized(100, 75).value();
     ASSERT_TRUE(opened->paste(Picture::black(400, 300), 0, 0));
@@ -238,8 +239,8 @@ TEST_F(ReducedOpen, ChangingAPictureForgetsItsPreparedSizes) {
     EXPECT_NE(before.red(90, 10), 0);
 }
 
-Picture::ViewPlan asked_plan(int, int, const void* context) {
-    return *static_cast<const Picture::ViewPlan*>(context);
+Picture::PlanFor asked_plan(const Picture::ViewPlan& plan) {
+    return [&plan](int, int) { return plan; };
 }
 
 // A view that turns and cuts the picture finds it turned and cut at its sizes, close to turning
@@ -265,7 +266,7 @@ TEST_F(ReducedOpen, ViewFindsThePictureTurnedAndCutAtItsSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = saved(c.name, source);
-        const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan, &c.plan);
+        const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan(c.plan));
         ASSERT_TRUE(opened.has_value());
         EXPECT_EQ(opened->width(), 1600);
         EXPECT_EQ(opened->height(), 1000);
@@ -313,7 +314,7 @@ TEST_F(ReducedOpen, ViewSizesAreKeptWithoutTheFile) {
     const Picture::ViewPlan plan{1, QRect(100, 300, 600, 500), {{50, 80}}, {{120, 100}}};
     const Picture plain_turned = Picture::open(file)->turned(1).value();
     const Picture plain_cut = plain_turned.cut(100, 300, 700, 800).value();
-    const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan, &plan);
+    const std::optional<Picture> opened = Picture::open_for_view(file, asked_plan(plan));
     ASSERT_TRUE(opened.has_value());
     ASSERT_TRUE(QFile::remove(file));
     const Picture turned = opened->turned(1).value();

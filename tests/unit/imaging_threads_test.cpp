@@ -32,10 +32,6 @@ std::vector<QSize> sizes_of_thread(int thread) {
     return sizes;
 }
 
-std::vector<QSize> every_size(int, int, const void* context) {
-    return *static_cast<const std::vector<QSize>*>(context);
-}
-
 struct ThreadWork {
     Picture source;
     QString file;
@@ -60,8 +56,8 @@ void resize_many_times(ThreadWork& work) {
             if (!rows || max_difference(*rows, want) != 0) ++work.faults;
         }
         const std::vector<QSize> largest{work.sizes.back()};
-        const std::optional<Picture> opened =
-            Picture::open_for_sizes(work.file, every_size, &largest);
+        const std::optional<Picture> opened = Picture::open_for_sizes(
+            work.file, [&largest](int, int) -> const std::vector<QSize>& { return largest; });
         const std::optional<Picture> prepared =
             opened ? opened->resized(largest[0].width(), largest[0].height()) : std::nullopt;
         if (!prepared || max_difference(*prepared, work.expected.back()) != 0) ++work.faults;
@@ -91,6 +87,47 @@ TEST(ImagingThreads, ResizesOnSeveralThreadsAtOnceGiveThePixelsOfOneThread) {
     for (ThreadWork& work : works) threads.emplace_back([&work] { resize_many_times(work); });
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < thread_count; ++t) EXPECT_EQ(works[t].faults, 0) << "thread " << t;
+}
+
+// Copies of one picture used on several threads at once, each as it likes: a picture opened
+// without its full pixels decodes them for whichever copy needs them first, and a copy that
+// prepares a resize keeps it to itself. A write to what the copies share breaks the pixels here
+// at times, and is a race for ThreadSanitizer (make test-tsan) every time.
+TEST(ImagingThreads, CopiesOfOnePictureOnSeveralThreadsEachGoTheirOwnWay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Picture source = gradient(60, 50, 0);
+    const QString file = folder.filePath(QStringLiteral("source.png"));
+    ASSERT_TRUE(source.save(file));
+    const std::vector<QSize> opened_at{{30, 25}};
+    const std::optional<QImage> whole = source.to_qimage();
+    const std::optional<Picture> small = source.resized(30, 25);
+    ASSERT_TRUE(whole && small);
+    for (int round = 0; round < rounds; ++round) {
+        const std::optional<Picture> opened = Picture::open_for_sizes(file, every_size, &opened_at);
+        ASSERT_TRUE(opened);
+        ASSERT_FALSE(opened->has_pixels());
+        std::array<int, thread_count> faults{};
+        std::vector<std::thread> threads;
+        threads.reserve(thread_count);
+        for (int t = 0; t < thread_count; ++t) {
+            threads.emplace_back([&, t] {
+                Picture copy = *opened;
+                const std::optional<QImage> image = copy.to_qimage();  // decodes the pixels
+                if (!image || *image != *whole) ++faults[t];
+                const int width = 10 + t, height = 9 + t;
+                const std::optional<Picture> want = source.resized(width, height);
+                if (!copy.prepare_resized(width, height)) ++faults[t];
+                const std::optional<Picture> got = copy.resized(width, height);
+                if (!want || !got || max_difference(*got, *want) != 0) ++faults[t];
+                const std::optional<Picture> at_open = copy.resized(30, 25);
+                if (!at_open || max_difference(*at_open, *small) != 0) ++faults[t];
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (int t = 0; t < thread_count; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
+        EXPECT_TRUE(opened->has_pixels());  // decoded once, for every copy
+    }
 }
 
 }  // namespace

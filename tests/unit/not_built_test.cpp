@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/key_table.h"
+#include "core/constants.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -185,13 +186,13 @@ protected:
         // A built command may ask with a box on the picture and wait for its click: the cancel
         // box where there is one, else the box itself, is clicked at once.
         v->pump.before_pump = [this](long) {
-            for (const char* tag : {"message2", "message", "warning", "renewed"}) {
+            for (const char* tag : {cancel_question_tag, message_tag, warning_tag, renewed_tag}) {
                 const std::vector<platform::ItemId> boxes = v->canvas->find_withtag(tag);
                 if (boxes.empty()) continue;
                 QWidget* box = v->canvas->window_widget(boxes.front());
                 auto* button = qobject_cast<QAbstractButton*>(box);
                 if (!button) button = box->findChild<QAbstractButton*>();
-                if (button && v->stall == 0) button->click();
+                if (button && v->stall == Stall::waiting) button->click();
                 return;
             }
         };

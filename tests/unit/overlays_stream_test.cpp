@@ -61,16 +61,12 @@ protected:
         v->count1 = 0;
         v->canvas_width_initial = 900;
         v->canvas_height = 600;
-        v->pump.before_pump = [this](long n) {
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-            if (each_pump) each_pump();
-        };
     }
     // Streams until `in_view` is taken up, runs `action` `frames` frames into its scroll, and
     // returns the picture that the display loop takes up next, that pass run to its end (0 when
     // `in_view` never came).
     int next_after(int in_view, long frames, const std::function<void()>& action) {
-        return next_view_after(*v, at_pump, in_view, frames, action, max_passes);
+        return next_view_after(*v, at_frame, in_view, frames, action, max_passes);
     }
     void drag_on_canvas(QPoint from, QPoint to) {
         send_mouse(v->canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -88,8 +84,6 @@ protected:
         return -1;
     }
     const QString tag = QString::fromUtf8(subwindow_tag);
-    std::map<long, std::function<void()>> at_pump;
-    std::function<void()> each_pump;
 };
 
 QImage solid(int w, int h, QColor colour) {
@@ -124,12 +118,12 @@ TEST_F(OverlaysStream, SubwinFollowsTheMiddleOfTheViewWithinOneFrameAndGoesWhenO
     };
     const int next = next_after(2, 1, [&] {
         ASSERT_EQ(v->pic_in_img2, 2);
-        each_pump = record;
-        at_pump[v->pump.pumps() + 400] = [&] { v->ops.mouse_wheel(120); };  // 120 rows back
-        at_pump[v->pump.pumps() + 500] = [&] {
-            each_pump = {};
+        each_frame = record;
+        at_frame[v->pump.pumps() + 400] = [&] { v->ops.mouse_wheel(120); };  // 120 rows back
+        at_frame[v->pump.pumps() + 500] = [&] {
+            each_frame = {};
             v->zentai_mode = 0;  // as the click on the picture switches it off
-            at_pump[v->pump.pumps() + 1] = [&] {
+            at_frame[v->pump.pumps() + 1] = [&] {
                 EXPECT_TRUE(v->canvas->find_withtag(tag).empty());
                 off_checked = true;
             };
@@ -208,7 +202,7 @@ TEST_F(OverlaysStream, CropDragWhoseThumbnailGoesEndsAsRejectedAndTheStreamGoesO
         if (&c != cases) {  // each case in a viewer of its own
             TearDown();
             SetUp();
-            at_pump.clear();
+            at_frame.clear();
         }
         save(1, solid(600, 200, Qt::red));
         save(2, solid(600, 200, Qt::blue));
@@ -224,20 +218,20 @@ TEST_F(OverlaysStream, CropDragWhoseThumbnailGoesEndsAsRejectedAndTheStreamGoesO
             ASSERT_EQ(v->pressevent, 1);
             ASSERT_EQ(v->incr, 0);
             c.during_drag();
-            at_pump[v->pump.pumps() + 5] = [&] {
+            at_frame[v->pump.pumps() + 5] = [&] {
                 send_mouse(v->canvas, QEvent::MouseButtonRelease, QPointF(700, 560), {});
-                each_pump = [&] { moved.push_back(v->crop_height); };
-                at_pump[v->pump.pumps() + 10] = [&] {
+                each_frame = [&] { moved.push_back(v->crop_height); };
+                at_frame[v->pump.pumps() + 10] = [&] {
                     judged = true;
                     // A view that stands would never end its scroll: from here on every one ends.
-                    each_pump = [this] { v->outofimagescroll = 1; };
+                    each_frame = [this] { v->outofimagescroll = 1; };
                 };
             };
         });
         // The switches end the pass; the release comes in the passes after it.
         for (int pass = 0; pass < max_passes && !judged; ++pass) display_pass(*v);
-        at_pump.clear();
-        each_pump = {};
+        at_frame.clear();
+        each_frame = {};
         ASSERT_TRUE(judged);
         EXPECT_EQ(v->pressevent, 0);
         EXPECT_EQ(v->incr, -1) << "the speed it had";
@@ -336,10 +330,10 @@ TEST_F(OverlaysStream, PictureAfterAKeptThumbnailGetsItsOwnThumbnail) {
     v->previous_incr = 1;
     v->incr = 0;
     v->still_mode = 1;
-    at_pump[v->pump.pumps() + 5] = [&] { v->outofimagescroll = 1; };
+    at_frame[v->pump.pumps() + 5] = [&] { v->outofimagescroll = 1; };
     display_pass(*v);
     ASSERT_EQ(v->count1, 1);
-    at_pump[v->pump.pumps() + 5] = [&] { v->outofimagescroll = 1; };
+    at_frame[v->pump.pumps() + 5] = [&] { v->outofimagescroll = 1; };
     display_pass(*v);
     ASSERT_EQ(v->count1, 2);
     const ThumbnailCacheRow* row = cached_thumbnail(*v, 2);

@@ -23,8 +23,8 @@ protected:
         display_pass(*v);
         settle();
     }
-    // Delivers pending events and the deferred deletes, as the program's own pump does.
-    void settle() { v->pump.pump(); }
+    // Delivers pending events and the deferred deletes and paints, as a frame of the program does.
+    void settle() { frame_now(*v); }
     bool panel_shown() const { return !v->canvas->find_withtag(panel_tag).empty(); }
     // The text a panel button shows.
     QString label(QWidget* widget) const {

@@ -233,7 +233,7 @@ protected:
     void new_stream() {
         ViewerFixture::TearDown();
         SteeringStream::SetUp();
-        at_pump.clear();  // pump numbers start again with the new viewer
+        at_frame.clear();  // frame numbers start again with the new viewer
         start(4);
     }
 };

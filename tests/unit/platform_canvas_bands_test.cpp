@@ -166,4 +166,65 @@ TEST(PlatformCanvasBands, HeldBandsStayNearThePaintedRows) {
     }
 }
 
+// Rows made ahead by prepare_rows(), as a tall picture's are; rows() counts the rows it had to
+// make itself, which a paint would wait for.
+class PreparedSource : public platform::BandSource {
+public:
+    explicit PreparedSource(platform::Drawable image)
+        : image_(std::move(image)), made_(static_cast<std::size_t>(image_->height())) {}
+    QSize size() const override { return image_->size(); }
+    void prepare_rows(int top, int bottom) const override {
+        EXPECT_TRUE(top >= 0 && top < bottom && bottom <= image_->height()) << top << "," << bottom;
+        for (int row = top; row < bottom; ++row) made_[static_cast<std::size_t>(row)] = true;
+    }
+    bool rows_ready(int top, int bottom) const override {
+        for (int row = top; row < bottom; ++row)
+            if (!made_[static_cast<std::size_t>(row)]) return false;
+        return true;
+    }
+    QImage rows(int top, int bottom) const override {
+        for (int row = top; row < bottom; ++row)
+            made_while_painting += made_[static_cast<std::size_t>(row)] ? 0 : 1;
+        return image_->copy(0, top, image_->width(), bottom - top);
+    }
+    mutable int made_while_painting = 0;
+
+private:
+    platform::Drawable image_;
+    mutable std::vector<bool> made_;
+};
+
+// The frame's step before it paints makes every row the paint then takes, for a banded item
+// and for the banded part of a composed one, wherever the scroll leaves them; the paint shows
+// the same pixels as the picture itself.
+TEST(PlatformCanvasBands, RowsPreparedBeforeThePaintAreAllItTakes) {
+    const platform::Drawable strip = noise_strip(QImage::Format_RGB888);
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.resize(kWidth, kHeight);
+    const auto whole = std::make_shared<PreparedSource>(strip);
+    const auto part = std::make_shared<PreparedSource>(strip);
+    const auto banded = canvas.create_banded_image(2.4, 10.6, whole, {});
+    // The part's rows 30 on, below a gap of 5 rows of fill.
+    const QRect shown(0, 30, strip->width(), strip->height() - 30);
+    const auto composed =
+        canvas.create_composed_image(0, 0, QSize(strip->width(), strip->height() + 5),
+                                     {{nullptr, shown, {0, 5}, part}}, Qt::black, {});
+    for (const auto& [item, source] : {std::pair{banded, whole}, std::pair{composed, part}}) {
+        for (const auto& other : {banded, composed}) canvas.set_coords(other, {0, 1e6});
+        for (double top = 10.6; top > -kStripRows; top -= 23) {
+            canvas.set_coords(item, {2.4, top});
+            canvas.prepare_painted_rows();
+            painted_by_canvas(canvas, QTransform());
+            ASSERT_EQ(source->made_while_painting, 0) << "top " << top;
+        }
+        EXPECT_TRUE(source->rows_ready(shown.top(), strip->height()));
+    }
+    // What is painted is the picture.
+    canvas.set_coords(composed, {0, 1e6});
+    canvas.set_coords(banded, {2.4, -100.3});
+    canvas.prepare_painted_rows();
+    EXPECT_EQ(painted_by_canvas(canvas, QTransform()),
+              painted_directly(*strip, {2.4, -100.3}, QTransform()));
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Window items: child widgets placed by anchor, above the drawn items, freed by the pump.
+// Window items: child widgets placed by anchor, above the drawn items, freed by the delivery.
 #include "platform/canvas.h"
 #include "platform/event_pump.h"
 
@@ -68,7 +68,7 @@ TEST_F(PlatformCanvasWindow, KeepsItsAnchorPointWhenTheSizeHintChanges) {
         const int narrow = widget->width();
 
         label->setText("a much longer text than before");
-        pump.pump();
+        pump.deliver();
         EXPECT_GT(widget->width(), narrow) << framed;
         expect_centred();
     }
@@ -99,7 +99,7 @@ TEST_F(PlatformCanvasWindow, ButtonRemovingItsOwnItemIsFreedByThePump) {
 
     // The click arrives as an event, as a real one does, and is delivered by the pump.
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
-    pump.pump();
+    pump.deliver();
     EXPECT_TRUE(alive_in_own_signal);
     EXPECT_FALSE(canvas.exists(item));
     EXPECT_TRUE(watch.isNull());

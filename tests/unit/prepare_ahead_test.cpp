@@ -322,24 +322,47 @@ TEST_F(PrepareAheadWorker, StartPicturesStartAtOnceAndSideBySideUnlessLarge) {
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "PNG"));
-    const QString large = dir.filePath("large.png");
-    QFile large_file(large);
-    ASSERT_TRUE(large_file.open(QIODevice::WriteOnly));
-    large_file.write(png_claiming(png, 8000, 7000));
-    large_file.close();
+    const auto claiming = [&](const char* name, int width, int height, bool interlaced) {
+        QByteArray claim = png_claiming(png, width, height);
+        constexpr int ihdr_interlace_offset = 28;
+        constexpr int ihdr_type_offset = 12;
+        constexpr int ihdr_crc_offset = 29;
+        claim[ihdr_interlace_offset] = interlaced ? 1 : 0;
+        qToBigEndian(png_crc32(claim.constData() + ihdr_type_offset, 17),
+                     claim.data() + ihdr_crc_offset);
+        QString path = dir.filePath(name);
+        QFile claimed(path);
+        EXPECT_TRUE(claimed.open(QIODevice::WriteOnly));
+        claimed.write(claim);
+        return path;
+    };
+    const QString large = claiming("large.png", 8000, 7000, false);
+    // With the first, 15 megapixels: side by side on the start canvas of a 1920 x 1080 screen;
+    // on that of a 3840 x 2160 screen, whose pictures take four times the memory, only while
+    // the decode streams (not interlaced) and is never held whole.
+    const QString thirteen = claiming("thirteen.png", 3600, 3600, false);
+    const QString thirteen_interlaced = claiming("thirteen-interlaced.png", 3600, 3600, true);
+    const QSize small_canvas(1248, 810);
+    const QSize large_canvas(2496, 1620);
 
     struct Case {
         QString first, second;
+        QSize canvas;
         int most_at_once;
         bool prepared;
     };
-    const Case cases[] = {{file, second, 2, true}, {file, large, 1, false}};
+    const Case cases[] = {{file, second, small_canvas, 2, true},
+                          {file, large, small_canvas, 1, false},
+                          {file, thirteen_interlaced, small_canvas, 2, false},
+                          {file, thirteen_interlaced, large_canvas, 1, false},
+                          {file, thirteen, large_canvas, 2, false},
+                          {file, second, large_canvas, 2, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.second.toStdString());
+        SCOPED_TRACE(c.second.toStdString() + " on " + std::to_string(c.canvas.width()));
         Overlap overlap;
         worker.before_preparing = [&](const PrepareRequest&) { overlap.prepare(); };
-        const PrepareRequest a{c.first, 208, 180, 3};
-        const PrepareRequest b{c.second, 208, 180, 3};
+        const PrepareRequest a{c.first, c.canvas.width(), c.canvas.height(), 3};
+        const PrepareRequest b{c.second, c.canvas.width(), c.canvas.height(), 3};
         worker.request_at_start({a, b});
         // The clock stands still: nothing waits for the start delay.
         worker.wait_idle();

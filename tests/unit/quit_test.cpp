@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "viewer_fixture.h"
@@ -31,15 +32,12 @@ protected:
         write("vertical_folder.txt", folder_file);
         startup(*v);
         v->probes.on_view_opened = [this] { opened.push_back(v->count1); };
-        v->pump.before_pump = [this](long n) {
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-        };
     }
     void restart(const QByteArray& folder_file) {
         ViewerFixture::TearDown();
         ViewerFixture::SetUp();
         opened.clear();
-        at_pump.clear();
+        at_frame.clear();
         start_with(folder_file);
     }
     // Runs passes until the program ends; the number of passes that ran to their end.
@@ -58,13 +56,7 @@ protected:
     QByteArray remembered(int position) const {
         return path("pics").toUtf8() + "\n" + QByteArray::number(position);
     }
-    // Calls the next pump's number + offset from now.
-    void at(long offset, std::function<void()> f) {
-        at_pump[v->pump.pumps() + offset] = std::move(f);
-    }
-
     std::vector<int> opened;
-    std::map<long, std::function<void()>> at_pump;
 };
 
 TEST_F(Quit, QuitRemembersThePositionAndTheNextStartShowsThatPicture) {
@@ -141,10 +133,10 @@ TEST_F(Quit, EscapesInSeparatePassesEndAtTheTopOfTheNext) {
 TEST_F(Quit, QuitDuringASaveFlowWaitEndsAtOnce) {
     display_pass(*v);
     place_box(*v, make_box_button(*v, "Save ?", "pink"), 104, 90, platform::Anchor::center,
-              "message1");
+              save_question_tag);
     at(3, [this] { v->ops.getout(); });
     try {
-        wait_for_click(*v, question_wait_seconds, {"message1"}, QuitDuringWait::immediate);
+        wait_for_click(*v, question_wait_seconds, {save_question_tag}, QuitDuringWait::immediate);
         FAIL() << "the wait went on after QUIT";
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.status, 0);
@@ -160,8 +152,8 @@ TEST_F(Quit, QuitDuringTheFolderWarningBoxTakesEffectAfterTheBox) {
     choosers.answer(path("more"));
     bool box_seen = false;
     v->pump.before_pump = [&](long) {
-        const auto items = v->canvas->find_withtag("warning");
-        if (items.empty() || v->stall != 0) return;
+        const auto items = v->canvas->find_withtag(warning_tag);
+        if (items.empty() || v->stall != Stall::waiting) return;
         if (!box_seen) {
             box_seen = true;
             getout2(*v);

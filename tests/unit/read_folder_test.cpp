@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/click_box.h"
+#include "core/constants.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "panel/panel_show.h"
@@ -26,8 +27,8 @@ protected:
         write("texts_folder_02/b.txt", "plain text");
         // Every warning box is clicked at the first pump that sees it; what it showed is kept.
         v->pump.before_pump = [this](long) {
-            if (v->canvas == nullptr || v->stall != 0) return;
-            const auto items = v->canvas->find_withtag("warning");
+            if (v->canvas == nullptr || v->stall != Stall::waiting) return;
+            const auto items = v->canvas->find_withtag(warning_tag);
             if (items.empty()) return;
             auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
             ASSERT_NE(box, nullptr);
@@ -130,7 +131,7 @@ TEST_F(ReadFolder, RecoveryShowsTheRedBoxHoldsTheSpeedAndResumesInTheChosenFolde
                           "\nClick & select different Folder"});
     EXPECT_EQ(incr_during_box, std::vector<int>{0});
     EXPECT_EQ(v->incr, -3);
-    EXPECT_TRUE(v->canvas->find_withtag("warning").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(warning_tag).empty());
     EXPECT_EQ(v->filepath, path("other_pictures1"));
     EXPECT_EQ(v->write_folder_path, v->filepath);
     EXPECT_EQ(v->count, 3);
@@ -217,7 +218,7 @@ TEST_F(ReadFolder, RecoveryWithThePanelHiddenShowsThePanel) {
 
     ASSERT_EQ(box_texts.size(), 1);
     ASSERT_NE(v->frame, nullptr);
-    const auto items = v->canvas->find_withtag("uno");
+    const auto items = v->canvas->find_withtag(panel_tag);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(v->canvas->window_widget(items[0]), v->frame);
     EXPECT_EQ(v->display, 0);
@@ -273,35 +274,35 @@ TEST_F(ReadFolder, ClickEndsTheWaitWithinItsPeriod) {
     struct Case {
         const char* what;
         double period_s;
-        int stall_value;
+        Stall stall_value;
         int outofimagescroll;
         double within_s;
     };
     const Case cases[] = {
-        {"box of a second", box_wait_seconds, 1, 0, box_wait_seconds},
-        {"save question", question_wait_seconds, 2, 0, question_wait_seconds},
-        {"scroll told to end", box_wait_seconds, 1, 1, v->sleep_time},
+        {"box of a second", box_wait_seconds, Stall::continued, 0, box_wait_seconds},
+        {"save question", question_wait_seconds, Stall::cancelled, 0, question_wait_seconds},
+        {"scroll told to end", box_wait_seconds, Stall::continued, 1, v->sleep_time},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         place_box(*v, make_box_button(*v, "box", "pink", c.stall_value), 50, 50,
-                  platform::Anchor::center, "message");
+                  platform::Anchor::center, message_tag);
         v->outofimagescroll = c.outofimagescroll;
         const double click_at = clock.now() + 0.3 * c.period_s;
         double clicked_at = -1;
         v->pump.before_pump = [&](long) {
             if (clicked_at >= 0 || clock.now() < click_at) return;
-            const auto items = v->canvas->find_withtag("message");
+            const auto items = v->canvas->find_withtag(message_tag);
             ASSERT_EQ(items.size(), 1u);
             auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
             box->click();
             box->click();  // a second click only sets the same value again
             clicked_at = clock.now();
         };
-        EXPECT_EQ(wait_for_click(*v, c.period_s, {"message"}), c.stall_value);
+        EXPECT_EQ(wait_for_click(*v, c.period_s, {message_tag}), c.stall_value);
         ASSERT_GE(clicked_at, 0);
         EXPECT_LE(clock.now() - clicked_at, c.within_s + 1e-9);
-        EXPECT_TRUE(v->canvas->find_withtag("message").empty());
+        EXPECT_TRUE(v->canvas->find_withtag(message_tag).empty());
     }
 }
 
@@ -315,14 +316,14 @@ TEST_F(ReadFolder, InnerWaitsClickEndsTheOuterWaitToo) {
             inner_started = true;
             place_box(*v, make_box_button(*v, "inner", "pink"), 50, 90, platform::Anchor::center,
                       "inner");
-            EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), 1);
+            EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"inner"}), Stall::continued);
             return;
         }
         const auto inner = v->canvas->find_withtag("inner");
-        if (!inner.empty() && v->stall == 0)
+        if (!inner.empty() && v->stall == Stall::waiting)
             qobject_cast<QPushButton*>(v->canvas->window_widget(inner[0]))->click();
     };
-    EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"outer"}), 1);
+    EXPECT_EQ(wait_for_click(*v, box_wait_seconds, {"outer"}), Stall::continued);
     EXPECT_TRUE(inner_started);
     EXPECT_TRUE(v->canvas->find_withtag("outer").empty());
     EXPECT_TRUE(v->canvas->find_withtag("inner").empty());

@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "core/constants.h"
 #include "core/pauses.h"
 #include "core/picture_item.h"
 #include "core/startup.h"
+#include "imaging/banded_picture.h"
 #include "viewer_fixture.h"
 
 // A scroll on the offscreen picture canvas (1073 x 810) under the virtual clock.
@@ -16,10 +18,6 @@ protected:
     void SetUp() override {
         ViewerFixture::SetUp();
         make_window(*v);
-        v->pump.before_pump = [this](long n) {
-            auto it = at_pump.find(n);
-            if (it != at_pump.end()) it->second();
-        };
     }
     // img2 of the given height at the top of the view (crop_height rows scrolled).
     void place_strip(int height, double crop_height) {
@@ -34,7 +32,6 @@ protected:
         image_scroll(*v);
         v->in_image_scroll = 0;
     }
-    std::map<long, std::function<void()>> at_pump;  // scripted events by pump number
 };
 
 TEST_F(ScrollEngine, PausesLastWholeFramesBelowTheirLength) {
@@ -55,7 +52,7 @@ TEST_F(ScrollEngine, PausesLastWholeFramesBelowTheirLength) {
 
 TEST_F(ScrollEngine, SleeploopEndsAfterThePumpThatRaisesOutofimagescroll) {
     v->sleep_time = 1.0 / 60;
-    at_pump[2] = [this] { v->outofimagescroll = 1; };
+    at_frame[2] = [this] { v->outofimagescroll = 1; };
     sleeploop(*v, 1.5);
     EXPECT_EQ(v->pump.pumps(), 3);
     sleeploop2(*v, 1.5);  // the same flag doesn't shorten the splash pause
@@ -66,11 +63,11 @@ TEST_F(ScrollEngine, LateFrameIsCaughtUpWithoutDrift) {
     v->sleep_time = 1.0 / 60;
     place_strip(100000, 0);
     std::vector<double> lateness;
-    v->probes.on_frame = [&](double slot, double now) {
+    on_scroll_frame([&](double slot, double now) {
         lateness.push_back(now - slot);
         if (lateness.size() == 120) v->outofimagescroll = 1;
-    };
-    at_pump[10] = [this] { clock.advance(0.1); };  // a handler that takes six frame periods
+    });
+    at_frame[10] = [this] { clock.advance(0.1); };  // a handler that takes six frame periods
     const double start = clock.now();
     scroll();
     ASSERT_EQ(lateness.size(), 120u);
@@ -86,14 +83,14 @@ TEST_F(ScrollEngine, ScrollEnteredWithOutofimagescrollRunsItsEntryStepsOnly) {
     v->ops.bindRisaizu = [&] { ++binds; };
     place_strip(3000, 100);
     v->outofimagescroll = 1;
-    v->wheel_incr_enabled = 3;
+    v->wheel_incr_enabled = WheelHandOver::past_picture_end;
     v->wheel_incr = -3;
     v->incr = -1;
     scroll();
     EXPECT_EQ(v->pump.pumps(), 0);
     EXPECT_EQ(binds, 1);
     EXPECT_EQ(v->incr, -3);
-    EXPECT_EQ(v->wheel_incr_enabled, 1);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::move_then_restore);
     EXPECT_EQ(item_y(), -100);
 }
 
@@ -118,8 +115,8 @@ TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
         v->img3 = imaging::Picture::black(60, 810);
         v->canvas_width3 = 500;
         // A sub-window drawn before the fitted picture comes, over the place where it comes.
-        const platform::ItemId subwin = v->canvas->create_rectangle(480, 20, 600, 100, Qt::blue, 2,
-                                                                    QColor(Qt::black), {"zentai"});
+        const platform::ItemId subwin = v->canvas->create_rectangle(
+            480, 20, 600, 100, Qt::blue, 2, QColor(Qt::black), {subwindow_tag});
         int clicks = 0;
         v->ops.callback = [&clicks] { ++clicks; };
         auto click_at = [this](QPointF at) {
@@ -142,7 +139,7 @@ TEST_F(ScrollEngine, NonSeqEndHoldsTheEndThenShowsTheFittedPicture) {
         EXPECT_EQ(heights[fitted_from - 1], strip);
         EXPECT_EQ(heights[fitted_from], 810);
         EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{500, 0}));
-        EXPECT_EQ(v->canvas->find_withtag("picture"), std::vector<platform::ItemId>{v->can1});
+        EXPECT_EQ(v->canvas->find_withtag(picture_tag), std::vector<platform::ItemId>{v->can1});
         EXPECT_EQ(v->canvas->item_at({530, 50}), subwin);  // the fitted picture lies beneath
         EXPECT_EQ(clicks, fitted_from);  // the scrolled picture took every click, the fitted none
         v->canvas->remove(subwin);
@@ -181,9 +178,9 @@ TEST_F(ScrollEngine, WheelPastTheEndOutsideSeqStandsThenLeavesAtOnePixel) {
     place_strip(2000, 0);
     // Entry step 5 puts a single picture at its top; move there by the space key's rule.
     std::vector<double> ys;
-    v->probes.on_frame = [&](double, double) { ys.push_back(item_y()); };
+    on_scroll_frame([&](double, double) { ys.push_back(item_y()); });
     v->crop_height = 0;
-    at_pump[0] = [this] {  // jump near the bottom, then a notch down that would pass it
+    at_frame[0] = [this] {  // jump near the bottom, then a notch down that would pass it
         v->crop_height = 1150;
         v->canvas->set_coords(v->can1, {0, -1150});
         mouse_wheel(*v, -120);
@@ -196,29 +193,30 @@ TEST_F(ScrollEngine, WheelPastTheEndOutsideSeqStandsThenLeavesAtOnePixel) {
     EXPECT_EQ(ys[2], -1150);
     EXPECT_EQ(v->incr, -1);
     EXPECT_EQ(v->wheel_incr, -2);
-    EXPECT_EQ(v->wheel_incr_enabled, 3);  // the display loop restores -2 for the next picture
+    // The display loop restores -2 for the next picture.
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::past_picture_end);
 }
 
 TEST_F(ScrollEngine, WheelPastTheStripEndInSeqHandsTheBoostToTheNextStrip) {
     v->renzokumode = 1;
     v->incr = -2;
     place_strip(2000, 1150);
-    at_pump[0] = [this] { mouse_wheel(*v, -120); };
+    at_frame[0] = [this] { mouse_wheel(*v, -120); };
     v->in_image_scroll = 1;
     scroll();
     EXPECT_EQ(v->pump.pumps(), 2);  // returned right after the overshoot frame's pump
     EXPECT_EQ(v->outofimagescroll, 1);
-    EXPECT_EQ(v->wheel_incr_enabled, 2);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::past_strip_end);
     EXPECT_EQ(v->wheel_incr, -2);
 
     // The next strip: its first frame moves by 2 x the former speed and the former speed again.
     place_strip(5000, 0);
     v->outofimagescroll = 0;
     std::vector<double> ys;
-    v->probes.on_frame = [&](double, double) {
+    on_scroll_frame([&](double, double) {
         ys.push_back(item_y());
         if (ys.size() == 3) v->outofimagescroll = 1;
-    };
+    });
     scroll();
     ASSERT_EQ(ys.size(), 3u);
     EXPECT_EQ(ys[0], -6);
@@ -262,8 +260,26 @@ TEST_F(ScrollEngine, SingleStripInSeqEndsWhenTheViewPassesIt) {
 TEST_F(ScrollEngine, StandingViewNeverEndsByItself) {
     v->incr = 0;
     place_strip(810, 0);
-    at_pump[500] = [this] { v->outofimagescroll = 1; };
+    at_frame[500] = [this] { v->outofimagescroll = 1; };
     scroll();
     EXPECT_EQ(v->pump.pumps(), 501);
     EXPECT_EQ(item_y(), 0);
+}
+
+// A picture too tall to hold whole is painted from rows that the frame has made before it
+// paints: its paints, across the chunks its rows are made in, make and wait for none.
+TEST_F(ScrollEngine, FramesOfATallPicturePaintRowsMadeBeforeThePaint) {
+    const std::optional<imaging::Picture> tall =
+        imaging::Picture::black(40, 800).resized(1073, 22000);
+    ASSERT_TRUE(tall && tall->banded());
+    v->img2 = *tall;
+    v->crop_height = 10000;  // far from the ends, which are made ahead
+    show_picture_item(*v, v->img2, 0, -v->crop_height);
+    v->img3 = imaging::Picture::black(10, 10);
+    v->incr = -40;  // a new chunk of rows every few frames
+    at_pump[60] = [this] { v->outofimagescroll = 1; };
+    scroll();
+    EXPECT_EQ(v->pump.pumps(), 61);
+    EXPECT_EQ(item_y(), -(10000 + 40 * 61));
+    EXPECT_EQ(imaging::BandAccess::rows_made_when_read(*tall), 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/file_names.h"
 #include "platform/small_file.h"
 
+#include "core/constants.h"
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "platform/canvas.h"
@@ -497,7 +498,7 @@ TEST_F(SettingsFiles, TheBoxForALanguageFileThatCantBeWrittenSaysWhatTheNextStar
         }
         QString reported;
         v->pump.before_pump = [&](long) {
-            for (platform::ItemId item : v->canvas->find_withtag("message")) {
+            for (platform::ItemId item : v->canvas->find_withtag(message_tag)) {
                 auto* box = qobject_cast<QAbstractButton*>(v->canvas->window_widget(item));
                 if (!box || box->isHidden()) continue;
                 reported = box->text();

@@ -43,22 +43,22 @@ protected:
         make_window(*v);
         v->renzokumode = 0;
         v->ops.create_subwin = [this] { ++subwin_calls; };
-        v->pump.before_pump = [this](long n) {
-            PumpView p;
-            if (v->can1 != 0) {
-                p.item_xy = v->canvas->coords(v->can1);
-                // The item's size, with a drawable or painted from its rows.
-                const QRectF box = v->canvas->bbox(v->can1).value();
-                p.item_width = static_cast<int>(box.width());
-                p.item_height = static_cast<int>(box.height());
-            }
-            p.in_image_scroll = v->in_image_scroll;
-            p.subwin_calls = subwin_calls;
-            p.crop_height = v->crop_height;
-            pumps.push_back(p);
-            if (n == end_at_pump) v->outofimagescroll = 1;
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-        };
+    }
+    // Every frame is recorded as it comes, before the frame's script runs.
+    void watch_frame(long n) override {
+        PumpView p;
+        if (v->can1 != 0) {
+            p.item_xy = v->canvas->coords(v->can1);
+            // The item's size, with a drawable or painted from its rows.
+            const QRectF box = v->canvas->bbox(v->can1).value();
+            p.item_width = static_cast<int>(box.width());
+            p.item_height = static_cast<int>(box.height());
+        }
+        p.in_image_scroll = v->in_image_scroll;
+        p.subwin_calls = subwin_calls;
+        p.crop_height = v->crop_height;
+        pumps.push_back(p);
+        if (n == end_at_frame) v->outofimagescroll = 1;
     }
     void show(int w, int h, int mode) {
         v->gazou[1] = solid(w, h, Qt::red);
@@ -74,8 +74,7 @@ protected:
     }
 
     std::vector<PumpView> pumps;
-    long end_at_pump = -1;                          // a handler ends the scroll at this pump
-    std::map<long, std::function<void()>> at_pump;  // further handlers by pump number
+    long end_at_frame = -1;  // a handler ends the scroll at this frame
     int subwin_calls = 0;
 };
 
@@ -106,7 +105,7 @@ TEST_F(SingleDisplay, TallPictureStartsAtTheEndTheViewComesFrom) {
         subwin_calls = 0;
         v->outofimagescroll = 0;
         v->incr = c.incr;
-        end_at_pump = v->pump.pumps() + 5;  // in the lead-in pause
+        end_at_frame = v->pump.pumps() + 5;  // in the lead-in pause
         show(1073, 851, size_canvas_width);
         ASSERT_GE(pumps.size(), 2u);
         // The first pump comes before the sub-window and the pause.
@@ -134,7 +133,7 @@ TEST_F(SingleDisplay, VeryTallPictureIsShownFromItsRows) {
         pumps.clear();
         v->outofimagescroll = 0;
         v->incr = 1;
-        end_at_pump = v->pump.pumps() + 5;
+        end_at_frame = v->pump.pumps() + 5;
         show(40, 20000, c.mode);
         ASSERT_NE(v->img2.whole_picture(), nullptr);  // the picture itself, never a copy
         EXPECT_EQ(v->img2.whole_picture()->banded(), c.banded);
@@ -159,7 +158,7 @@ TEST_F(SingleDisplay, TallPictureScrollsAfterOneSecond) {
     v->zentai_mode = 0;
     const long lead_in = 59;  // whole frame periods below one second at 60 Hz
     ASSERT_NEAR(v->sleep_time, 1.0 / 60, 1e-9);
-    end_at_pump = lead_in + 1 + 10;
+    end_at_frame = lead_in + 1 + 10;
     show(600, 2400, size_canvas_width);
     EXPECT_EQ(v->img2.width(), 1073);
     EXPECT_EQ(v->img2.height(), 4292);
@@ -184,12 +183,12 @@ TEST_F(SingleDisplay, DirectionTurnedDuringTheLeadInStartsFromTheNewEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pumps.clear();
-        at_pump.clear();
+        at_frame.clear();
         v->outofimagescroll = 0;
         v->incr = c.incr;
-        at_pump[v->pump.pumps() + 10] = c.turn;  // in the lead-in pause
+        at_frame[v->pump.pumps() + 10] = c.turn;  // in the lead-in pause
         long frames = 0;
-        v->probes.on_frame = [&frames](double, double) { ++frames; };
+        on_scroll_frame([&frames](double, double) { ++frames; });
         show(600, 2400, size_canvas_width);
         ASSERT_EQ(v->img2.height(), 4292);
 
@@ -227,7 +226,7 @@ TEST_F(SingleDisplay, ShortPictureIsCentredInAWindowAndAtTheTopInFullScreen) {
 TEST_F(SingleDisplay, StandingViewKeepsTheFittedPictureUntilAHandlerActs) {
     v->incr = 0;
     const long hold = 179;  // whole frame periods below three seconds at 60 Hz
-    end_at_pump = hold + 500;
+    end_at_frame = hold + 500;
     show(800, 600, size_canvas_width);
     EXPECT_EQ(pumps.size(), static_cast<std::size_t>(hold + 501));
     EXPECT_EQ(pumps[hold - 1].in_image_scroll, 0);
@@ -237,14 +236,14 @@ TEST_F(SingleDisplay, StandingViewKeepsTheFittedPictureUntilAHandlerActs) {
 }
 
 TEST_F(SingleDisplay, WheelHandOverRestoresTheFormerSpeed) {
-    v->wheel_incr_enabled = 3;
+    v->wheel_incr_enabled = WheelHandOver::past_picture_end;
     v->wheel_incr = -4;
     v->incr = 1;
     v->outofimagescroll = 1;  // end the pause at once
     show(800, 600, size_canvas_width);
     EXPECT_EQ(v->incr, -4);
     EXPECT_EQ(v->wheel_incr, 0);
-    EXPECT_EQ(v->wheel_incr_enabled, 0);
+    EXPECT_EQ(v->wheel_incr_enabled, WheelHandOver::none);
 }
 
 // Travelling down at -2, a wheel notch down that would carry the view past the end: the picture
@@ -255,11 +254,11 @@ TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheForme
     const long notch_frame = 1720;  // the view 3440 rows down; 3482 is the last before the end
     std::vector<double> ys;
     std::vector<int> incrs;
-    v->probes.on_frame = [&](double, double) {
+    on_scroll_frame([&](double, double) {
         ys.push_back(v->canvas->coords(v->can1)[1]);
         incrs.push_back(v->incr);
         if (static_cast<long>(ys.size()) == notch_frame) mouse_wheel(*v, -120);
-    };
+    });
     show(600, 2400, size_canvas_width);
     ASSERT_EQ(static_cast<long>(ys.size()),
               notch_frame + 2);  // the overshoot and the leaving frame
@@ -272,10 +271,10 @@ TEST_F(SingleDisplay, WheelPastTheEndLeavesThePictureAndTheNextScrollsAtTheForme
     EXPECT_EQ(v->canvas->image(v->can1)->height(), 810);
 
     ys.clear();
-    v->probes.on_frame = [&](double, double) {
+    on_scroll_frame([&](double, double) {
         ys.push_back(v->canvas->coords(v->can1)[1]);
         if (ys.size() == 3) v->outofimagescroll = 1;
-    };
+    });
     show(600, 2400, size_canvas_width);
     EXPECT_EQ(ys, (std::vector<double>{-2, -4, -6}));
     EXPECT_EQ(v->incr, -2);

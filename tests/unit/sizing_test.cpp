@@ -90,55 +90,68 @@ protected:
     }
 };
 
-TEST_F(SizingViewer, FittedStepLeavesTheModeThreeHeightForLater) {
-    v->gazou[1] = solid(600, 2400, QColor(200, 30, 40));
-    v->mode = size_canvas_width;
-    v->ysize = 77;  // from the last picture
-    ASSERT_TRUE(compute_fitted(*v));
-    EXPECT_EQ(v->xsize, 1073);
-    EXPECT_EQ(v->ysize, 77);
-    ASSERT_EQ(v->img3.width(), 202);
-    ASSERT_EQ(v->img3.height(), 810);
-    EXPECT_EQ(v->canvas_width3, 435);
-    EXPECT_EQ(v->img3.red(100, 400), 200);
-    EXPECT_EQ(v->img3.green(100, 400), 30);
+// Each mode through its two steps: the fitted step sizes the fitted picture (img3) and, in
+// size_whole, the display size already; the display step then sizes the picture in the other
+// modes, the height of the last picture (77) left until then.
+TEST_F(SizingViewer, EachModeThroughTheFittedAndTheDisplayStep) {
+    struct Case {
+        const char* what;
+        QSize picture;
+        int mode;
+        QSize fitted;  // img3
+        int fitted_left;
+        double warusize;
+        QSize after_fitted_step;  // xsize, ysize
+        QSize after_display_step;
+    };
+    const Case cases[] = {
+        {"tall, canvas width",
+         {600, 2400},
+         size_canvas_width,
+         {202, 810},
+         435,
+         1,
+         {1073, 77},
+         {1073, 4292}},
+        {"tall, whole", {600, 2400}, size_whole, {202, 810}, 435, 1, {202, 810}, {202, 810}},
+        {"tall, halfway", {600, 2400}, size_halfway, {202, 810}, 435, 1, {600, 77}, {836, 3344}},
+        {"wide, natural",
+         {3000, 2000},
+         size_natural,
+         {1073, 715},
+         0,
+         3000.0 / 1073,
+         {1073, 77},
+         {1073, 715}},
+        {"hairline, canvas width",
+         {5000, 1},
+         size_canvas_width,
+         {1073, 1},
+         0,
+         5000.0 / 1073,
+         {1073, 77},
+         {1073, 1}},
+    };
+    const QColor colour(200, 30, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->gazou[1] = solid(c.picture.width(), c.picture.height(), colour);
+        v->mode = c.mode;
+        v->ysize = 77;  // from the last picture
+        ASSERT_TRUE(compute_fitted(*v));
+        EXPECT_EQ(QSize(v->img3.width(), v->img3.height()), c.fitted);
+        EXPECT_EQ(v->canvas_width3, c.fitted_left);
+        EXPECT_DOUBLE_EQ(v->warusize, c.warusize);
+        EXPECT_EQ(v->img3.red(v->img3.width() / 2, v->img3.height() / 2), colour.red());
+        EXPECT_EQ(v->img3.green(v->img3.width() / 2, v->img3.height() / 2), colour.green());
+        EXPECT_EQ(QSize(v->xsize, v->ysize), c.after_fitted_step);
 
-    compute_display_size(*v);
-    EXPECT_EQ(v->xsize, 1073);
-    EXPECT_EQ(v->ysize, 4292);
-}
-
-TEST_F(SizingViewer, ModeFourTakesTheFittedSizeAtTheFittedStep) {
-    v->gazou[1] = solid(600, 2400, Qt::green);
-    v->mode = size_whole;
-    ASSERT_TRUE(compute_fitted(*v));
-    EXPECT_EQ(v->xsize, 202);
-    EXPECT_EQ(v->ysize, 810);
-    compute_display_size(*v);  // nothing left to do in size_whole
-    EXPECT_EQ(v->xsize, 202);
-    EXPECT_EQ(v->ysize, 810);
-}
-
-TEST_F(SizingViewer, ModeOneHeightUsesTheRatioOfTheFittedStep) {
-    v->gazou[1] = solid(3000, 2000, Qt::blue);
-    v->mode = size_natural;
-    ASSERT_TRUE(compute_fitted(*v));
-    EXPECT_DOUBLE_EQ(v->warusize, 3000.0 / 1073);
-    compute_display_size(*v);
-    EXPECT_EQ(v->xsize, 1073);
-    EXPECT_EQ(v->ysize, 715);
-}
-
-TEST_F(SizingViewer, HairlinePictureIsFittedOnePixelHigh) {
-    v->gazou[1] = solid(5000, 1, Qt::white);
-    v->mode = size_canvas_width;
-    ASSERT_TRUE(compute_fitted(*v));
-    compute_display_size(*v);
-    EXPECT_EQ(v->img3.width(), 1073);
-    EXPECT_EQ(v->img3.height(), 1);
-    EXPECT_EQ(v->xsize, 1073);
-    EXPECT_EQ(v->ysize, 1);
-    EXPECT_EQ(v->gazou[1].resized(v->xsize, v->ysize)->height(), 1);
+        compute_display_size(*v);
+        EXPECT_EQ(QSize(v->xsize, v->ysize), c.after_display_step);
+        const std::optional<imaging::Picture> shown = v->gazou[1].resized(v->xsize, v->ysize);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(QSize(shown->width(), shown->height()), c.after_display_step);
+    }
 }
 
 // A resize fails for real when the pixels it needs are gone: a picture opened for a few sizes
@@ -153,14 +166,12 @@ TEST_F(SizingViewer, AFailedFittedResizeIsRetriedOnePixelSmallerThenReported) {
         {{{1072, 803}}, {1072, 803}},  // only the retry's size
         {{{500, 400}}, {}},            // neither
     };
-    const auto prepared_sizes = [](int, int, const void* context) {
-        return *static_cast<const std::vector<QSize>*>(context);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.img3.width());
         ASSERT_TRUE(solid(800, 600, QColor(200, 30, 40)).save(path("p.png")));
-        v->gazou[1] =
-            imaging::Picture::open_for_sizes(path("p.png"), prepared_sizes, &c.prepared).value();
+        v->gazou[1] = imaging::Picture::open_for_sizes(path("p.png"), [&c](int, int) {
+                          return c.prepared;
+                      }).value();
         ASSERT_TRUE(QFile::remove(path("p.png")));
         v->img3 = solid(7, 7, Qt::blue);
         v->canvas_width3 = -1;

@@ -36,22 +36,22 @@ TEST(StartGeometry, StartSizeAndSplit) {
     const StartGeometry big = start_geometry({1920, 1080});
     EXPECT_EQ(big.width, 1248);
     EXPECT_EQ(big.height, 810);
-    EXPECT_NEAR(big.canvas_ratio, 1.54, 0.005);
-    EXPECT_DOUBLE_EQ(big.width_scale, 0.07);
-    EXPECT_EQ(big.canvas_width_side, 87);
-    EXPECT_EQ(big.reel_width, 87);
-    EXPECT_EQ(big.canvas_width, 1073);
-    EXPECT_EQ(big.canvas_height_top, -243);
-    EXPECT_EQ(big.canvas_height_bot, 1053);
+    EXPECT_NEAR(big.layout.canvas_ratio, 1.54, 0.005);
+    EXPECT_DOUBLE_EQ(big.layout.width_scale, 0.07);
+    EXPECT_EQ(big.layout.canvas_width_side, 87);
+    EXPECT_EQ(big.layout.reel_width, 87);
+    EXPECT_EQ(big.layout.canvas_width, 1073);
+    EXPECT_EQ(big.layout.canvas_height_top, -243);
+    EXPECT_EQ(big.layout.canvas_height_bot, 1053);
 
     const StartGeometry small = start_geometry({1024, 768});
     EXPECT_EQ(small.width, 665);
     EXPECT_EQ(small.height, 576);
-    EXPECT_NEAR(small.canvas_ratio, 1.15, 0.005);
-    EXPECT_DOUBLE_EQ(small.width_scale, 0.08);
-    EXPECT_EQ(small.canvas_width_side, 53);
-    EXPECT_EQ(small.canvas_width, 558);
+    EXPECT_NEAR(small.layout.canvas_ratio, 1.15, 0.005);
+    EXPECT_DOUBLE_EQ(small.layout.width_scale, 0.08);
+    EXPECT_EQ(small.layout.canvas_width_side, 53);
+    EXPECT_EQ(small.layout.canvas_width, 558);
     // The three canvases may add up to one pixel less than the outer width.
-    EXPECT_GE(small.canvas_width + 2 * small.canvas_width_side, small.width - 1);
-    EXPECT_LE(small.canvas_width + 2 * small.canvas_width_side, small.width);
+    EXPECT_GE(small.layout.canvas_width + 2 * small.layout.canvas_width_side, small.width - 1);
+    EXPECT_LE(small.layout.canvas_width + 2 * small.layout.canvas_width_side, small.width);
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "core/constants.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(Startup, SplashShowsForWholeFramesOfOneAndAHalfSeconds) {
     QString splash_text;
     v->pump.before_pump = [&](long) {
         if (!v->canvas) return;
-        const auto items = v->canvas->find_withtag("init");
+        const auto items = v->canvas->find_withtag(splash_tag);
         if (items.empty()) return;
         ++splash_pumps;
         auto* box = qobject_cast<QPushButton*>(v->canvas->window_widget(items[0]));
@@ -81,7 +82,7 @@ TEST_F(Startup, SplashShowsForWholeFramesOfOneAndAHalfSeconds) {
     EXPECT_NEAR(clock.now() - before, 89.0 / 60, 1e-6);
     EXPECT_TRUE(splash_text.contains("starting.... starting.... starting...."));
     EXPECT_TRUE(splash_text.contains(QString::fromUtf8("\u3000初期化中\u3000")));
-    EXPECT_TRUE(v->canvas->find_withtag("init").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(splash_tag).empty());
 }
 
 TEST_F(Startup, ListsTheDemoFolderAndShowsThePanel) {

@@ -35,9 +35,6 @@ protected:
         write("vertical_folder.txt", path("pics").toUtf8());
         startup(*v);
         v->count1 = 0;
-        v->pump.before_pump = [this](long n) {
-            if (auto it = at_pump.find(n); it != at_pump.end()) it->second();
-        };
     }
 
     // Streams until `in_view` is the picture taken up, runs `press` `frames` frames into its
@@ -45,7 +42,7 @@ protected:
     // never came).
     int shown_after(int in_view, const std::function<void()>& press,
                     long frames = frames_into_picture) {
-        return next_view_after(*v, at_pump, in_view, frames, press, max_passes);
+        return next_view_after(*v, at_frame, in_view, frames, press, max_passes);
     }
 
     // A key as the window gets it from the keyboard.
@@ -53,6 +50,4 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(v->root, &event);
     }
-
-    std::map<long, std::function<void()>> at_pump;
 };

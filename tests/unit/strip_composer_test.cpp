@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/picture_item.h"
 #include "core/startup.h"
 #include "core/strip_position.h"
@@ -270,7 +271,7 @@ TEST_F(StripComposerViewer, PlacesTheStripAtItsOffsetAndHandsOver) {
     EXPECT_EQ(colour_at(v->img2, 500, 1500 + 3), red);
     ASSERT_NE(v->can1, 0);
     EXPECT_EQ(v->canvas->coords(v->can1), (std::vector<double>{0, -690}));
-    EXPECT_EQ(v->canvas->tags(v->can1), QStringList{"picture"});
+    EXPECT_EQ(v->canvas->tags(v->can1), QStringList{picture_tag});
     EXPECT_EQ(v->canvas->bbox(v->can1)->height(), 2310);
     EXPECT_EQ(v->previous_incr, down);
     EXPECT_EQ(v->renzokuinit, 0);
@@ -415,7 +416,7 @@ TEST_F(StripComposerViewer, PlacedPicturesShowWhatTheComposedStripShows) {
 // schedule; a new strip starts the schedule afresh, a full period from now.
 TEST_F(StripComposerViewer, AJoinGoesOnInTheRunningFrameSchedule) {
     std::vector<double> slots;
-    v->probes.on_frame = [&](double slot, double) { slots.push_back(slot); };
+    on_scroll_frame([&](double slot, double) { slots.push_back(slot); });
     v->pump.before_pump = [this](long) { v->outofimagescroll = 1; };  // one frame a scroll
     const double period = v->sleep_time;
     struct Case {

@@ -92,9 +92,8 @@ TEST_F(Thumbnail, PictureWhoseFileHasGoneGetsNoThumbnailAndLosesItsOldOne) {
     prepare(3, 600, 200);
     // Opened for its view's sizes only, without the thumbnail's; then the file goes.
     ASSERT_TRUE(gradient(600, 200).save(path("gone.png")));
-    const auto view_size = [](int, int, const void*) { return std::vector<QSize>{{90, 30}}; };
-    const std::optional<Picture> opened =
-        Picture::open_for_sizes(path("gone.png"), view_size, nullptr);
+    const auto view_size = [](int, int) { return std::vector<QSize>{{90, 30}}; };
+    const std::optional<Picture> opened = Picture::open_for_sizes(path("gone.png"), view_size);
     ASSERT_TRUE(opened.has_value());
     ASSERT_TRUE(QFile::remove(path("gone.png")));
     v->count1 = 3;

@@ -1,12 +1,15 @@
 #pragma once
-// A viewer for tests: virtual clock, scripted choosers, a temporary working directory, and a
-// process control whose exit throws ProgramEnded instead of ending the test program.
+// A viewer for tests: virtual clock, scripted choosers, a temporary working directory, a
+// process control whose exit throws ProgramEnded instead of ending the test program, and
+// scripted frames ("at frame N do X").
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/wiring.h"
@@ -37,6 +40,11 @@ protected:
         p.refresh_rate = [this] { return screen.refresh_hz; };
         v = std::make_unique<Viewer>(clock, choosers, std::move(p));
         wire_operations(*v);
+        v->pump.before_pump = [this](long frame) {
+            watch_frame(frame);
+            if (auto it = at_frame.find(frame); it != at_frame.end()) it->second();
+            if (each_frame) each_frame();
+        };
     }
     void TearDown() override {
         v.reset();
@@ -74,6 +82,23 @@ protected:
         }
     }
 
+    // The number of frames run so far, which is the number of the next frame. Every frame of
+    // every site counts: the scroll's, the pauses', the waits' (core/frame_schedule.h).
+    long frames() const { return v->pump.pumps(); }
+    // Runs `action` at the start of the frame `offset` frames from now (0: the next frame).
+    void at(long offset, std::function<void()> action) {
+        at_frame[frames() + offset] = std::move(action);
+    }
+    // The frame probe for the scroll's frames alone; the frames of pauses and waits pass it by.
+    void on_scroll_frame(std::function<void(double slot, double now)> seen) {
+        v->probes.on_frame = [seen = std::move(seen)](double slot, double now, FramePace pace) {
+            if (pace == FramePace::scroll) seen(slot, now);
+        };
+    }
+    // Called at the start of every frame, before the script: for fixtures that record each frame
+    // as it comes, before any action of the frame has run.
+    virtual void watch_frame(long /*frame*/) {}
+
     QTemporaryDir work;
     QString previous_dir;
     platform::VirtualClock clock;
@@ -81,4 +106,9 @@ protected:
     TestScreen screen;
     QStringList fatal_texts;
     std::unique_ptr<Viewer> v;
+    // The script: at_frame[N] runs at the start of frame N, before the frame's events are
+    // delivered, then each_frame when set. A test that sets v->pump.before_pump itself has the
+    // script no more.
+    std::map<long, std::function<void()>> at_frame;
+    std::function<void()> each_frame;
 };

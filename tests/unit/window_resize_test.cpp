@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/constants.h"
 #include "core/strip_position.h"
 #include "panel/panel_show.h"
 #include "steering_fixture.h"
@@ -13,23 +14,28 @@ class Configure : public ViewerFixture {};
 
 TEST_F(Configure, TakesTheSizeAndRepositionsOnlyAFirstResizeInSeq) {
     struct Case {
-        int seq, configevent, incr, count1;
-        int want_count1, want_configevent, want_renzokuinit;
+        int seq;
+        ConfigEvent configevent;
+        int incr, count1, want_count1;
+        ConfigEvent want_configevent;
+        int want_renzokuinit;
     };
+    constexpr ConfigEvent none = ConfigEvent::none, resized = ConfigEvent::resized,
+                          full = ConfigEvent::full_screen;
     const Case cases[] = {
         // SEQ, first resize: one back travelling down, two on travelling up, wrapping to 0.
-        {1, 0, -1, 5, 4, 1, 1},
-        {1, 0, 0, 1, 0, 1, 1},
-        {1, 0, -2, 0, 9, 1, 1},  // below 0: count - 1
-        {1, 0, 1, 5, 7, 1, 1},
-        {1, 0, 1, 9, 0, 1, 1},  // count - 1 travelling up: 0
-        {1, 0, 2, 10, 1, 1, 1},
+        {1, none, -1, 5, 4, resized, 1},
+        {1, none, 0, 1, 0, resized, 1},
+        {1, none, -2, 0, 9, resized, 1},  // below 0: count - 1
+        {1, none, 1, 5, 7, resized, 1},
+        {1, none, 1, 9, 0, resized, 1},  // count - 1 travelling up: 0
+        {1, none, 2, 10, 1, resized, 1},
         // SEQ after a full-screen switch: the size only.
-        {1, 2, -1, 5, 5, 2, 0},
+        {1, full, -1, 5, 5, full, 0},
         // SEQ after a first resize, and outside SEQ: nothing repositioned.
-        {1, 1, -1, 5, 5, 1, 0},
-        {0, 0, -1, 5, 5, 1, 0},
-        {0, 2, 1, 5, 5, 1, 0},
+        {1, resized, -1, 5, 5, resized, 0},
+        {0, none, -1, 5, 5, resized, 0},
+        {0, full, 1, 5, 5, resized, 0},
     };
     for (const Case& c : cases) {
         v->count = 10;
@@ -43,8 +49,8 @@ TEST_F(Configure, TakesTheSizeAndRepositionsOnlyAFirstResizeInSeq) {
         v->area_count1 = 3;
         configure(*v, QSize(901, 603));
         const auto where = ::testing::Message()
-                           << "seq " << c.seq << " configevent " << c.configevent << " incr "
-                           << c.incr << " count1 " << c.count1;
+                           << "seq " << c.seq << " configevent " << static_cast<int>(c.configevent)
+                           << " incr " << c.incr << " count1 " << c.count1;
         EXPECT_EQ(v->count1, c.want_count1) << where;
         EXPECT_EQ(v->configevent, c.want_configevent) << where;
         EXPECT_EQ(v->renzokuinit, c.want_renzokuinit) << where;
@@ -78,7 +84,7 @@ TEST_F(WindowResize, AFirstResizeInSeqStartsThePictureInViewAfreshAtTheNewSize) 
     start(4);
     const int next = shown_after(2, [this] { v->root->resize(300, 200); });
     EXPECT_EQ(next, 2);
-    EXPECT_EQ(v->configevent, 1);
+    EXPECT_EQ(v->configevent, ConfigEvent::resized);
     EXPECT_EQ(v->canvas_width, 300);  // film reel off: the picture canvas is the whole window
     EXPECT_EQ(v->canvas_height, 200);
     EXPECT_EQ(v->canvas->sizeHint(), QSize(300, 200));
@@ -91,7 +97,7 @@ TEST_F(WindowResize, AFirstResizeInSeqStartsThePictureInViewAfreshAtTheNewSize) 
 // After the first resize (SEQ), and any resize outside SEQ, the loop steps on as after a scroll.
 TEST_F(WindowResize, AResizeAfterTheFirstStepsOnInSeq) {
     start(4);
-    v->configevent = 1;
+    v->configevent = ConfigEvent::resized;
     EXPECT_EQ(shown_after(2, [this] { v->root->resize(300, 200); }), 3);
     EXPECT_EQ(v->canvas_width, 300);
 }
@@ -110,7 +116,7 @@ TEST_F(WindowResize, AContinuousResizeRebuildsOnceAtTheLastSize) {
         rebuilds = 0;
         const long now = v->pump.pumps();
         for (int i = 0; i < changes; ++i)
-            at_pump[now + i] = [this, i] { v->root->resize(260 + 2 * i, 190 + i); };
+            at_frame[now + i] = [this, i] { v->root->resize(260 + 2 * i, 190 + i); };
     });
     EXPECT_EQ(next, 2);
     EXPECT_EQ(rebuilds, 1);
@@ -130,7 +136,7 @@ TEST_F(WindowResize, FullScreenKeepsThePictureDropsTheCropAndComesBack) {
     EXPECT_EQ(next, 2);
     EXPECT_EQ(v->area_count1, 0);
     EXPECT_EQ(v->fullscreen, 1);
-    EXPECT_EQ(v->configevent, 2);
+    EXPECT_EQ(v->configevent, ConfigEvent::full_screen);
     EXPECT_TRUE(v->root->isFullScreen());
     EXPECT_EQ(v->canvas_width_initial, screen.width());
     EXPECT_EQ(v->canvas_height, screen.height());
@@ -149,7 +155,7 @@ TEST_F(WindowResize, OutsideSeqFullScreenKeepsThePictureWhereAResizeStepsOn) {
     start(4);
     v->renzokumode = 0;
     EXPECT_EQ(shown_after(2, [this] { send_key(0, "a"); }), 2);
-    EXPECT_EQ(v->configevent, 1) << "a resize outside SEQ";
+    EXPECT_EQ(v->configevent, ConfigEvent::resized) << "a resize outside SEQ";
 }
 
 TEST_F(WindowResize, TheFullButtonIsRebuiltPinkInFullScreen) {
@@ -157,11 +163,11 @@ TEST_F(WindowResize, TheFullButtonIsRebuiltPinkInFullScreen) {
     const QPointer<QWidget> before = v->button5;
     ASSERT_FALSE(before.isNull());
     full_screen(*v);
-    v->pump.pump();
+    frame_now(*v);
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(v->button5, nullptr);
     EXPECT_NE(v->button5->styleSheet().indexOf(QColor("pink").name()), -1);
-    EXPECT_TRUE(v->canvas->find_withtag("picture").empty());
+    EXPECT_TRUE(v->canvas->find_withtag(picture_tag).empty());
 }
 
 // A window manager answers a full-screen switch some frames later: the next view waits for the
@@ -173,12 +179,12 @@ TEST_F(WindowResize, FullScreenWaitsForALateSizeChange) {
     std::vector<std::pair<int, int>> views;  // position and canvas width of each view taken up
     v->probes.on_view_opened = [&] { views.emplace_back(v->count1, v->canvas_width); };
     std::size_t views_before_press = 0;
-    at_pump[v->pump.pumps() + 3 * frames_into_picture] = [&] {
+    at_frame[v->pump.pumps() + 3 * frames_into_picture] = [&] {
         views_before_press = views.size();
         const int in_view = (find_current_count1(*v, 0), v->count1x);
         views.emplace_back(-in_view, 0);  // marks the press and the picture in view
         send_key(0, "a");
-        at_pump[v->pump.pumps() + 10] = [this] { v->root->resize(300, 200); };
+        at_frame[v->pump.pumps() + 10] = [this] { v->root->resize(300, 200); };
     };
     for (int i = 0;
          i < max_passes && (views_before_press == 0 || views.size() < views_before_press + 3); ++i)

@@ -1,0 +1,159 @@
+#include "platform/x11_surface.h"
+
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QSysInfo>
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* toolkit_painting_variable = "ZELVANE_TOOLKIT_PAINTING";
+constexpr std::uint8_t true_colour_depth = 24;
+constexpr std::uint8_t rgb32_bits_per_pixel = 32;
+constexpr std::uint32_t rgb32_red_mask = 0xff0000;
+constexpr std::uint32_t rgb32_green_mask = 0x00ff00;
+constexpr std::uint32_t rgb32_blue_mask = 0x0000ff;
+constexpr std::uint32_t put_image_header_bytes = 24;
+constexpr int bytes_per_pixel = 4;
+
+xcb_connection_t* toolkit_connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether the screen's default visual keeps a pixel as QImage::Format_RGB32 does: 24 bits of
+// depth in 32 bits, red, green and blue from the top, in the machine's byte order.
+bool holds_rgb32(xcb_connection_t* connection) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const bool little_endian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if (setup->image_byte_order !=
+        (little_endian ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST))
+        return false;
+    bool bits_fit = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format))
+        if (format.data->depth == true_colour_depth)
+            bits_fit = format.data->bits_per_pixel == rgb32_bits_per_pixel;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!bits_fit || !screen || screen->root_depth != true_colour_depth) return false;
+    for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem;
+         xcb_depth_next(&depth)) {
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+             xcb_visualtype_next(&visual)) {
+            const xcb_visualtype_t& v = *visual.data;
+            if (v.visual_id != screen->root_visual) continue;
+            return v._class == XCB_VISUAL_CLASS_TRUE_COLOR && v.red_mask == rgb32_red_mask &&
+                   v.green_mask == rgb32_green_mask && v.blue_mask == rgb32_blue_mask;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The server's answer to each move: the areas it could not copy from the window's own pixels
+// (hidden by another window, or outside the screen), which must be painted afresh.
+class X11Surface::Exposures : public QAbstractNativeEventFilter {
+public:
+    Exposures(xcb_window_t window, std::function<void(const QRect&)> lost)
+        : window_(window), lost_(std::move(lost)) {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~Exposures() override { qGuiApp->removeNativeEventFilter(this); }
+    Exposures(const Exposures&) = delete;
+    Exposures& operator=(const Exposures&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & ~0x80;
+        if (kind == XCB_GRAPHICS_EXPOSURE) {
+            const auto* exposed = reinterpret_cast<const xcb_graphics_exposure_event_t*>(event);
+            if (exposed->drawable != window_) return false;
+            lost_(QRect(exposed->x, exposed->y, exposed->width, exposed->height));
+            return true;
+        }
+        // Every move that lost nothing is answered so; there is nothing to do for it.
+        if (kind == XCB_NO_EXPOSURE)
+            return reinterpret_cast<const xcb_no_exposure_event_t*>(event)->drawable == window_;
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    std::function<void(const QRect&)> lost_;
+};
+
+bool X11Surface::available() {
+    static const bool suits = [] {
+        if (std::getenv(toolkit_painting_variable)) return false;
+        xcb_connection_t* connection = toolkit_connection();
+        return connection && holds_rgb32(connection);
+    }();
+    return suits;
+}
+
+std::unique_ptr<X11Surface> X11Surface::make(unsigned long window,
+                                             std::function<void(const QRect&)> lost) {
+    if (!available() || window == 0) return nullptr;
+    return std::unique_ptr<X11Surface>(
+        new X11Surface(toolkit_connection(), window, std::move(lost)));
+}
+
+X11Surface::X11Surface(xcb_connection_t* connection, unsigned long window,
+                       std::function<void(const QRect&)> lost)
+    : connection_(connection),
+      window_(window),
+      gc_(xcb_generate_id(connection)),
+      exposures_(std::make_unique<Exposures>(static_cast<xcb_window_t>(window), std::move(lost))) {
+    const std::uint32_t graphics_exposures = 1;
+    xcb_create_gc(connection_, gc_, static_cast<xcb_window_t>(window_), XCB_GC_GRAPHICS_EXPOSURES,
+                  &graphics_exposures);
+}
+
+X11Surface::~X11Surface() {
+    xcb_free_gc(connection_, gc_);
+    xcb_flush(connection_);
+}
+
+unsigned long X11Surface::window() const { return window_; }
+
+void X11Surface::move_pixels(const QRect& source, QPoint delta) {
+    if (source.isEmpty()) return;
+    const auto drawable = static_cast<xcb_window_t>(window_);
+    xcb_copy_area(
+        connection_, drawable, drawable, gc_, static_cast<std::int16_t>(source.x()),
+        static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(source.x() + delta.x()),
+        static_cast<std::int16_t>(source.y() + delta.y()),
+        static_cast<std::uint16_t>(source.width()), static_cast<std::uint16_t>(source.height()));
+}
+
+void X11Surface::put(const QImage& image, QPoint at) {
+    if (image.isNull() || image.format() != QImage::Format_RGB32) return;
+    // A request holds at most the server's maximum length: a large area goes in bands of rows.
+    const std::uint64_t request_bytes =
+        static_cast<std::uint64_t>(xcb_get_maximum_request_length(connection_)) * 4;
+    const auto row_bytes = static_cast<std::uint64_t>(image.width()) * bytes_per_pixel;
+    if (request_bytes <= put_image_header_bytes + row_bytes) return;
+    const int band_rows = static_cast<int>(
+        std::min<std::uint64_t>((request_bytes - put_image_header_bytes) / row_bytes,
+                                static_cast<std::uint64_t>(image.height())));
+    for (int top = 0; top < image.height(); top += band_rows) {
+        const int rows = std::min(band_rows, image.height() - top);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window_),
+                      gc_, static_cast<std::uint16_t>(image.width()),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y() + top), 0, true_colour_depth,
+                      static_cast<std::uint32_t>(row_bytes * static_cast<std::uint64_t>(rows)),
+                      image.constScanLine(top));
+    }
+}
+
+void X11Surface::flush() { xcb_flush(connection_); }
+
+}  // namespace platform
