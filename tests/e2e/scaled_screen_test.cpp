@@ -20,8 +20,8 @@ namespace {
 using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
-constexpr int kScrollStartsMs = 1500;  // from the first sub-window to a running scroll
-constexpr int kScrollRunsMs = 3000;    // of steady scroll: some 180 frames
+constexpr int kScrollStartsMs = 1500;    // from the first sub-window to a running scroll
+constexpr int kScrollRunsMs = 3000;      // of steady scroll: some 180 frames
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 

@@ -104,7 +104,8 @@ TEST(ImagingThreads, CopiesOfOnePictureOnSeveralThreadsEachGoTheirOwnWay) {
     const std::optional<Picture> small = source.resized(30, 25);
     ASSERT_TRUE(whole && small);
     for (int round = 0; round < rounds; ++round) {
-        const std::optional<Picture> opened = Picture::open_for_sizes(file, every_size, &opened_at);
+        const std::optional<Picture> opened = Picture::open_for_sizes(
+            file, [&opened_at](int, int) -> const std::vector<QSize>& { return opened_at; });
         ASSERT_TRUE(opened);
         ASSERT_FALSE(opened->has_pixels());
         std::array<int, thread_count> faults{};

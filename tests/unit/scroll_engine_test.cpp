@@ -277,7 +277,7 @@ TEST_F(ScrollEngine, FramesOfATallPicturePaintRowsMadeBeforeThePaint) {
     show_picture_item(*v, v->img2, 0, -v->crop_height);
     v->img3 = imaging::Picture::black(10, 10);
     v->incr = -40;  // a new chunk of rows every few frames
-    at_pump[60] = [this] { v->outofimagescroll = 1; };
+    at_frame[60] = [this] { v->outofimagescroll = 1; };
     scroll();
     EXPECT_EQ(v->pump.pumps(), 61);
     EXPECT_EQ(item_y(), -(10000 + 40 * 61));
