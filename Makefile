@@ -9,21 +9,31 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test install deb build deps test-deps unit e2e package-test check-format \
-        check-tidy bench test-asan test-tsan fuzz clean
+.PHONY: run test install deb build deps test-deps unit e2e package-test package-run check-format \
+        check-tidy bench test-asan asan-build asan-unit test-tsan fuzz clean
 
 run: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	./$(BUILD)/zelvane
 
-# The layout first (it needs no build), then the build, the unit and end-to-end tests, the
-# package, and clang-tidy over the built tree last.
+# The layout first (it needs no build). Then two builds, each file compiled once: the ordinary
+# one of the viewer, the end-to-end tests and the benchmarks, and the unit tests built with the
+# sanitizers only (test-asan). The package is made from the ordinary build. Then clang-tidy goes
+# over the tree, niced, beside the unit tests under the sanitizers, the end-to-end tests and the
+# package's test, which run one after the other as before: it takes the time they leave, as
+# when they wait for a window. Its report is shown when it ends, and either failing fails.
 test: test-deps
 	$(MAKE) --no-print-directory check-format
-	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory unit e2e package-test check-tidy
+	cmake -S . -B $(BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON -DZELVANE_UNIT_TESTS_IN_ALL=OFF \
+	  >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target all unit_tests_autogen
+	$(MAKE) --no-print-directory asan-build deb
+	@echo "check-tidy: started beside the tests, its report follows them"; \
+	nice -n 19 tools/check-tidy $(BUILD) $(JOBS) >$(BUILD)/check-tidy.log 2>&1 & tidy=$$!; \
+	$(MAKE) --no-print-directory asan-unit e2e package-run; tests=$$?; \
+	wait $$tidy; tidy=$$?; cat $(BUILD)/check-tidy.log; \
+	[ $$tests -eq 0 ] && [ $$tidy -eq 0 ]
 
 install: deps
 	cmake -S . -B $(BUILD) -DZELVANE_TESTS=OFF -DZELVANE_WERROR=OFF >/dev/null
@@ -38,8 +48,10 @@ deb: deps
 	cmake --build $(BUILD) -j $(JOBS) --target zelvane
 	cd $(BUILD) && cpack
 
-# Every unit test runs in its own process, as many at once as there are cores.
+# Every unit test runs in its own process, as many at once as there are cores (without the
+# sanitizers: make test runs them in the sanitizer build, test-asan).
 unit:
+	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(BUILD) -L unit -j $(JOBS) --output-on-failure
 
 e2e:
@@ -47,6 +59,9 @@ e2e:
 
 # lintian on the package, then the package installed with apt, started, and removed again.
 package-test: deb
+	$(MAKE) --no-print-directory package-run
+
+package-run:
 	tests/package/run $(BUILD)
 
 # The layout of every C and C++ file against .clang-format (a dry run: nothing is changed).
@@ -67,11 +82,21 @@ clean:
 	rm -rf $(BUILD)
 
 # The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer in their own folder:
-# a memory error, a leak or undefined behaviour fails the test it happens in.
+# a memory error, a leak or undefined behaviour fails the test it happens in. Unoptimised, with
+# line tables only: g++ takes three times as long over instrumented code at -O2 -g, and the
+# sanitizers find the same faults and name the line of each. Warnings are errors here too, as
+# the unit tests are compiled in this build alone.
 ASAN_BUILD ?= build-asan
+ASAN_CXX_FLAGS ?= -O0 -g1 -DNDEBUG
 test-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -DZELVANE_TESTS=ON -DZELVANE_SANITIZE=ON >/dev/null
+	$(MAKE) --no-print-directory asan-build asan-unit
+
+asan-build:
+	cmake -S . -B $(ASAN_BUILD) -DZELVANE_TESTS=ON -DZELVANE_WERROR=ON -DZELVANE_SANITIZE=ON \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(ASAN_CXX_FLAGS)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+
+asan-unit:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/leaks.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) -L unit -j $(JOBS) --output-on-failure
 
