@@ -154,8 +154,9 @@ TEST_P(ScaledScreenJourney, DragOnTheThumbnailCropsToTheTopLeftQuadrant) {
     // The drag counts only while the picture scrolls, which starts after the sub-window shows:
     // the drag waits until a column left of the sub-window has moved.
     const auto left_column = [](const QImage& now) {
-        std::vector<QRgb> column;
-        for (int y = 0; y < now.height(); ++y) column.push_back(now.pixel(now.width() / 10, y));
+        std::vector<QRgb> column(static_cast<std::size_t>(now.height()));
+        for (int y = 0; y < now.height(); ++y)
+            column[static_cast<std::size_t>(y)] = now.pixel(now.width() / 10, y);
         return column;
     };
     const std::vector<QRgb> shown_first = left_column(*shot);
