@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "core/sizing.h"
@@ -13,11 +14,17 @@
 namespace {
 
 // The worker runs below the frames: on a machine with few cores the scroll must win.
-constexpr int worker_niceness = 10;
+constexpr int worker_niceness = 10;  // steps below the thread that starts it
+constexpr int lowest_niceness = 19;
 
 void lower_own_priority() {
-    // On Linux a thread is a task with its own niceness.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), worker_niceness);
+    // On Linux a thread is a task with its own niceness. Lowered from the thread's own, so that
+    // a viewer started under nice still runs it below its frames (and never above them).
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(own + worker_niceness, lowest_niceness));
 }
 
 // The fitted picture and the display size of a w x h picture.
