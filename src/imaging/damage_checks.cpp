@@ -12,13 +12,10 @@ namespace imaging {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = PictureFile::Stream;
 
 // The check reads beside the decode, through a stream of its own on the file that was opened.
-File open_file(const PictureFile& file) { return File(file.stream()); }
+File open_file(const PictureFile& file) { return file.stream(); }
 
 // --- PNG: libpng reads the whole stream to its end chunk, one row at a time -------------------
 

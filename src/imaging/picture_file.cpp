@@ -151,12 +151,12 @@ vips::VSource PictureFile::source() const {
     return vips::VSource(VIPS_SOURCE(custom), vips::STEAL);
 }
 
-std::FILE* PictureFile::stream() const {
+PictureFile::Stream PictureFile::stream() const {
     auto* reader = new Reader{descriptor_};
     const cookie_io_functions_t io{on_stream_read, nullptr, on_stream_seek, on_stream_close};
     std::FILE* stream = fopencookie(reader, "rb", io);
     if (stream == nullptr) delete reader;
-    return stream;
+    return Stream(stream);
 }
 
 std::unique_ptr<QIODevice> PictureFile::device() const {

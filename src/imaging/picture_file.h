@@ -38,8 +38,12 @@ public:
     // open while it lives (the descriptor is closed when the last of them and this are gone).
     // A source for the image library's *_source loaders.
     vips::VSource source() const;
-    // A stdio stream (closed with fclose); nullptr when none can be made.
-    std::FILE* stream() const;
+    // A stdio stream, closed when it goes; empty when none can be made.
+    struct StreamCloser {
+        void operator()(std::FILE* stream) const { std::fclose(stream); }
+    };
+    using Stream = std::unique_ptr<std::FILE, StreamCloser>;
+    Stream stream() const;
     // A read-only device for Qt's readers, open already.
     std::unique_ptr<QIODevice> device() const;
 

@@ -18,10 +18,6 @@ constexpr int opaque = 255;
 constexpr int rgb_bands = 3;
 constexpr int rgba_bands = 4;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 QString damaged(const std::string& reason) {
     return QStringLiteral("damaged PNG: %1").arg(QString::fromStdString(reason));
 }
@@ -32,7 +28,7 @@ QString damaged(const std::string& reason) {
 // function that sets the jump changes only these fields after it: locals changed after setjmp()
 // are unspecified after the jump.
 struct PngReader::State {
-    std::unique_ptr<std::FILE, FileCloser> file;
+    PictureFile::Stream file;
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::string reason;
@@ -172,7 +168,7 @@ PngReader::~PngReader() = default;
 std::unique_ptr<PngReader> PngReader::open(const PictureFile& file, Rows rows, QString* why) {
     auto state = std::make_unique<State>();
     state->rows = rows;
-    state->file.reset(file.stream());
+    state->file = file.stream();
     const auto refuse = [why](const QString& reason) {
         if (why) *why = reason;
         return nullptr;

@@ -76,6 +76,15 @@ PixelBox subwin_frame(const QImage& shot) {
                   {shot.width() / 2, shot.height() / 3, shot.width() - 1, shot.height() - 1});
 }
 
+// Keys reach the viewer once the splash has gone and the stream runs, the sub-window with it;
+// then size mode 2 shows the picture at its own size.
+void own_size_once_the_stream_runs(const QString& window) {
+    ASSERT_TRUE(wait_for_shot(window, kPictureTimeoutMs, [](const QImage& now) {
+        return subwin_frame(now).width() > 100;
+    })) << "no stream";
+    ASSERT_TRUE(press_key(window, "2"));
+}
+
 void save_for_failure(const QImage& shot, const QString& name) {
     shot.save(QDir::temp().filePath(QString("zelvane-e2e-%1.png").arg(name)));
 }
@@ -105,11 +114,8 @@ TEST_P(ScaledScreenJourney, APictureAtItsOwnSizeKeepsItsOnePixelCheckerboard) {
     Viewer viewer;
     const auto window = screen.start(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();
-    // Keys reach the viewer once the splash has gone and the stream runs, the sub-window with it.
-    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [](const QImage& now) {
-        return subwin_frame(now).width() > 100;
-    })) << "no stream";
-    ASSERT_TRUE(press_key(*window, "2"));  // size mode: the picture at its own size
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
 
     // At its own size the checkerboard is 600 screen pixels wide, far narrower than the canvas.
     std::optional<QImage> last;
@@ -252,10 +258,8 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     Viewer viewer;
     const auto window = screen.start(viewer, work);
     ASSERT_TRUE(window) << viewer.output().toStdString();
-    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [](const QImage& now) {
-        return subwin_frame(now).width() > 100;
-    })) << "no stream";
-    ASSERT_TRUE(press_key(*window, "2"));  // size mode: the picture at its own size
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
     pause_ms(kScrollRunsMs);
     // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
