@@ -33,6 +33,8 @@ constexpr int kMaxSteps = 30;                 // more than a round of the pictur
 constexpr int kExitTimeoutMs = 5000;
 constexpr int kBoxTimeoutMs = 15000;  // every file of the corpus tried first
 constexpr long kResidentLimitKb = 250 * 1024;
+// From the splash to the stream on the screen, over the first, solid picture at one pixel a frame.
+constexpr int kStreamStartTimeoutMs = 20000;
 
 struct Good {
     const char* name;  // placed among the corpus's names: before "any", after "bomb", after "go"
@@ -121,6 +123,15 @@ TEST(CorpusJourney, GoodPicturesComeInOrderAmongHostileFilesAndEscapeActs) {
         seen = column(shot);
         return now != kNothing;
     })) << "nothing shown";
+    // Awaited before the stop key: the stream running, the probe column changed from one
+    // screenshot to the next. What shows first may be the green splash box, and a key pressed
+    // while it shows is not taken: the stream would run on through the Down presses below.
+    ASSERT_TRUE(wait_for_shot(*window, kStreamStartTimeoutMs, [&](const QImage& shot) {
+        const QByteArray now_column = column(shot);
+        const bool runs = now_column != seen;
+        seen = now_column;
+        return runs;
+    })) << "the stream doesn't start";
 
     // The stream stands first: while it runs, the picture under the middle of the view (the one
     // that Down steps from) can change between a screenshot and the key, and a short hostile
