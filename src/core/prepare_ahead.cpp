@@ -1,31 +1,14 @@
 #include "core/prepare_ahead.h"
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 
 #include "core/sizing.h"
+#include "imaging/thread_priority.h"
 
 namespace {
-
-// The worker runs below the frames: on a machine with few cores the scroll must win.
-constexpr int worker_niceness = 10;  // steps below the thread that starts it
-constexpr int lowest_niceness = 19;
-
-void lower_own_priority() {
-    // On Linux a thread is a task with its own niceness. Lowered from the thread's own, so that
-    // a viewer started under nice still runs it below its frames (and never above them).
-    const auto self = static_cast<id_t>(syscall(SYS_gettid));
-    errno = 0;
-    const int own = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, std::min(own + worker_niceness, lowest_niceness));
-}
 
 // The fitted picture and the display size of a w x h picture.
 std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
@@ -392,7 +375,7 @@ void PrepareAhead::run(Role role, const std::shared_ptr<Ticket>& ticket,
     // The helper prepares only what a pass waits for, and while a pass waits nothing scrolls:
     // it keeps the display thread's priority, so that on a machine busy on every core the
     // picture asked for does not wait behind every other program's work.
-    if (role != Role::helper) lower_own_priority();
+    if (role != Role::helper) imaging::run_below_the_frames();
     std::unique_lock lock(mutex_);
     for (;;) {
         if (role == Role::helper) {
