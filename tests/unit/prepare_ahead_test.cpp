@@ -263,6 +263,39 @@ TEST_F(PrepareAheadPasses, UpOntoPicturesJustShownPreparesNothingAndShowsWithinA
     }
 }
 
+// A read-folder change waits for the first picture of the new listing: its preparation starts
+// as soon as the listing is known, before the pass that opens it.
+TEST_F(PrepareAheadPasses, AReadFolderChangeStartsItsFirstPictureWithTheListing) {
+    QDir().mkpath(path("other"));
+    for (const FolderPicture& p : folder_pictures)
+        ASSERT_TRUE(QFile::copy(path(QString("pics/") + p.name), path(QString("other/") + p.name)));
+    start({"", 3, 1, 0, 0});
+    display_pass(*v);
+    display_pass(*v);
+    std::mutex mutex;
+    QStringList prepared;
+    v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
+        std::lock_guard lock(mutex);
+        prepared << QDir(work.path()).relativeFilePath(r.path);
+    };
+    const auto prepared_now = [&] {
+        std::lock_guard lock(mutex);
+        return prepared;
+    };
+    choosers.answer(path("other"));
+    v->ops.directory3();
+    // Real time for the helper, which starts on it at once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!prepared_now().contains("other/1.jpg") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(prepared_now(), QStringList{"other/1.jpg"});
+    display_pass(*v);
+    EXPECT_EQ(v->count1, 1);
+    EXPECT_EQ(v->filepath, path("other"));
+    EXPECT_EQ(prepared_now().count("other/1.jpg"), 1) << prepared_now().join(' ').toStdString();
+    v->prepare_ahead.before_preparing = nullptr;
+}
+
 // Enough real time for a worker that went by the real clock to have started.
 constexpr std::chrono::milliseconds real_time_past_the_delay{300};
 
