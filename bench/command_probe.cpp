@@ -24,7 +24,7 @@ constexpr int drag_frames = 4;
 constexpr double drag_hold_seconds = 0.3;
 
 constexpr const char* names[CommandProbe::commands] = {
-    "down", "up", "full_screen_on", "full_screen_off", "slider", "slider_no_drag", "read_folder"};
+    "down", "up", "full_screen_on", "full_screen_off", "slider", "read_folder", "slider_no_drag"};
 
 QSlider* slider_of(const Viewer& v) { return qobject_cast<QSlider*>(v.buttons); }
 

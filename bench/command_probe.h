@@ -1,8 +1,8 @@
 #pragma once
 // How soon each command's result is on screen: on the stream running, Down, Up, full screen on
 // and off (the a key), a release of the position slider after a drag that rested on its target,
-// the same release with the value set at once (no drag), and a read-folder change (the same
-// folder chosen again, which lists it anew and shows its first picture) are given in turn,
+// a read-folder change (the same folder chosen again, which lists it anew and shows its first
+// picture) and a release of the slider with its value set at once (no drag) are given in turn,
 // round after round, and for each the time from the command (for the slider its release) to
 // the first frame of the view it brings is taken. Before each command the stream scrolls until the worker has nothing left to
 // prepare (and at least a second), as when a user looks at a picture before the next command.
@@ -36,8 +36,10 @@ public:
         full_screen_on,
         full_screen_off,
         slider,
-        slider_no_drag,
-        read_folder
+        read_folder,
+        // Last, so that the read-folder change follows the same commands as it did before this
+        // line was measured (which pictures are kept depends on them).
+        slider_no_drag
     };
     static constexpr int commands = 7;
 
