@@ -105,6 +105,14 @@ void CommandProbe::drag(double now) {
     if (slider) slider->setValue(value);
 }
 
+CommandProbe::Command CommandProbe::command_of(int given) const {
+    // The rounds of the other commands first, then those of the set-and-release: which pictures
+    // each command finds kept depends on the commands before it.
+    constexpr int in_round = commands - 1;
+    if (given < rounds_ * in_round) return static_cast<Command>(given % in_round);
+    return Command::slider_no_drag;
+}
+
 void CommandProbe::frame(double now) {
     if (given_ >= rounds_ * commands) return;
     if (drag_frame_ >= 0) {
@@ -113,7 +121,7 @@ void CommandProbe::frame(double now) {
     }
     if (awaiting_) {
         if (!view_seen_) return;
-        const int c = given_ % commands;
+        const int c = static_cast<int>(command_of(given_));
         ms_[c].push_back((now - command_at_) * ms_per_second);
         most_preparations_[c] =
             std::max(most_preparations_[c], preparations_.load() - preparations_before_);
@@ -127,8 +135,7 @@ void CommandProbe::frame(double now) {
     }
     frames_settled_ += 1;
     const bool settled = frames_settled_ >= least_settle_frames && v_.prepare_ahead.idle();
-    if (settled || frames_settled_ >= most_settle_frames)
-        give(static_cast<Command>(given_ % commands), now);
+    if (settled || frames_settled_ >= most_settle_frames) give(command_of(given_), now);
 }
 
 void CommandProbe::print(std::FILE* out) const {

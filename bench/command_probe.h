@@ -1,11 +1,12 @@
 #pragma once
 // How soon each command's result is on screen: on the stream running, Down, Up, full screen on
 // and off (the a key), a release of the position slider after a drag that rested on its target,
-// a read-folder change (the same folder chosen again, which lists it anew and shows its first
-// picture) and a release of the slider with its value set at once (no drag) are given in turn,
-// round after round, and for each the time from the command (for the slider its release) to
-// the first frame of the view it brings is taken. Before each command the stream scrolls until the worker has nothing left to
-// prepare (and at least a second), as when a user looks at a picture before the next command.
+// and a read-folder change (the same folder chosen again, which lists it anew and shows its
+// first picture) are given in turn, round after round, then as many releases of the slider
+// with its value set at once (no drag); for each the time from the command (for the slider its
+// release) to the first frame of the view it brings is taken. Before each command the stream
+// scrolls until the worker has nothing left to prepare (and at least a second), as when a user
+// looks at a picture before the next command.
 // Driven from the viewer's frame and view probes.
 #include <QString>
 #include <atomic>
@@ -37,14 +38,16 @@ public:
         full_screen_off,
         slider,
         read_folder,
-        // Last, so that the read-folder change follows the same commands as it did before this
-        // line was measured (which pictures are kept depends on them).
+        // In rounds of its own after the others, so that they follow the same commands as they
+        // did before this line was measured (which pictures are kept depends on them).
         slider_no_drag
     };
     static constexpr int commands = 7;
 
 private:
     void give(Command c, double now);
+    // The command given as the given-th.
+    Command command_of(int given) const;
     void start_measuring(double now);
     // One frame of the slider's drag: the value moved toward its target, held, then let go.
     void drag(double now);
