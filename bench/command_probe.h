@@ -1,10 +1,12 @@
 #pragma once
 // How soon each command's result is on screen: on the stream running, Down, Up, full screen on
-// and off (the a key), a release of the position slider and a read-folder change (the same
-// folder chosen again, which lists it anew and shows its first picture) are given in turn,
-// round after round, and for each the time from the command to the first frame of the view it
-// brings is taken. Before each command the stream scrolls until the worker has nothing left to
-// prepare (and at least a second), as when a user looks at a picture before the next command.
+// and off (the a key), a release of the position slider after a drag that rested on its target,
+// and a read-folder change (the same folder chosen again, which lists it anew and shows its
+// first picture) are given in turn, round after round, then as many releases of the slider
+// with its value set at once (no drag); for each the time from the command (for the slider its
+// release) to the first frame of the view it brings is taken. Before each command the stream
+// scrolls until the worker has nothing left to prepare (and at least a second), as when a user
+// looks at a picture before the next command.
 // Driven from the viewer's frame and view probes.
 #include <QString>
 #include <atomic>
@@ -29,11 +31,26 @@ public:
     // prepared from one command to its view.
     void print(std::FILE* out) const;
 
-    enum class Command { down, up, full_screen_on, full_screen_off, slider, read_folder };
-    static constexpr int commands = 6;
+    enum class Command {
+        down,
+        up,
+        full_screen_on,
+        full_screen_off,
+        slider,
+        read_folder,
+        // In rounds of its own after the others, so that they follow the same commands as they
+        // did before this line was measured (which pictures are kept depends on them).
+        slider_no_drag
+    };
+    static constexpr int commands = 7;
 
 private:
     void give(Command c, double now);
+    // The command given as the given-th.
+    Command command_of(int given) const;
+    void start_measuring(double now);
+    // One frame of the slider's drag: the value moved toward its target, held, then let go.
+    void drag(double now);
 
     Viewer& v_;
     int rounds_;
@@ -44,6 +61,8 @@ private:
     bool view_seen_ = false;
     int frames_settled_ = 0;
     double command_at_ = 0;
+    int drag_frame_ = -1;  // frames into the slider's drag; -1: none under way
+    int drag_from_ = 1, drag_to_ = 1;
     std::vector<double> ms_[commands];
     const std::atomic<int>& preparations_;
     int preparations_before_ = 0;  // when the command was given

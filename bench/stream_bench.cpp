@@ -19,7 +19,8 @@
 // stream, on every picture of the folder in turn (--seconds does not apply), and
 // --restarts-log writes a line per picture (position, megapixels, rotate ms, crop ms) to FILE.
 // --commands N measures instead how soon Down, Up, full screen on and off, the slider's
-// release and a read-folder change show their result, N times each (bench/command_probe.h;
+// release (after a drag, and set at once) and a read-folder change show their result, N times
+// each (bench/command_probe.h;
 // --seconds does not apply).
 // --mode N shows the pictures in size mode N (1 natural, 2 halfway, 3 canvas width, 4 whole).
 #include <sys/resource.h>

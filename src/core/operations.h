@@ -30,6 +30,9 @@ struct Operations {
     Operation readfile, select_image, go_exception, directory3;
     Operation shuffle;  // a new random order of the entries in randomname
     Operation gonextimage, gopreviousimage, gonextpicture;  // open count1, skipping failures
+    // Has the picture at a position prepared for the pass that will open it there, once the
+    // position has been asked for unchanged for rest_seconds (see pictures/picture_opener.h).
+    std::function<void(int position, double rest_seconds)> prepare_position_soon;
     Operation getout, quitprogram;
     // Questions to the picture list from the file operations. Empty slots can't answer: a caller
     // takes an empty slot for an entry that isn't there and a folder that can't be listed.

@@ -1,31 +1,14 @@
 #include "core/prepare_ahead.h"
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 
 #include "core/sizing.h"
+#include "imaging/thread_priority.h"
 
 namespace {
-
-// The worker runs below the frames: on a machine with few cores the scroll must win.
-constexpr int worker_niceness = 10;  // steps below the thread that starts it
-constexpr int lowest_niceness = 19;
-
-void lower_own_priority() {
-    // On Linux a thread is a task with its own niceness. Lowered from the thread's own, so that
-    // a viewer started under nice still runs it below its frames (and never above them).
-    const auto self = static_cast<id_t>(syscall(SYS_gettid));
-    errno = 0;
-    const int own = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, std::min(own + worker_niceness, lowest_niceness));
-}
 
 // The fitted picture and the display size of a w x h picture.
 std::vector<QSize> view_sizes(int w, int h, const PrepareRequest& r) {
@@ -213,6 +196,46 @@ void PrepareAhead::prepare_now(const PrepareRequest& r) {
     changed_.notify_all();
 }
 
+void PrepareAhead::prepare_soon(const PrepareRequest& r, double rest_seconds) {
+    {
+        std::lock_guard left(lifeline_->mutex);
+        std::lock_guard lock(mutex_);
+        if (!enabled_) return;
+        if (stuck(r.path)) {
+            soon_.reset();
+            return;
+        }
+        const double at = clock_.now() + rest_seconds;
+        // Asked for again (the release of a drag that rested on it): it keeps its time.
+        soon_at_ = soon_ == r ? std::min(soon_at_, at) : at;
+        soon_ = r;
+    }
+    changed_.notify_all();
+}
+
+bool PrepareAhead::soon_waits() const {
+    if (!soon_ || urgent_ || helper_busy()) return false;
+    const PrepareRequest& r = *soon_;
+    const bool prepared = kept(r) || std::any_of(done_.begin(), done_.end(),
+                                                 [&](const Done& d) { return d.request == r; });
+    return !prepared && !running(r) && !contains(pending_, r) && !contains(finished_, r);
+}
+
+void PrepareAhead::wait_for_helper_work(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || can_start(Role::helper) || soon_waits(); });
+        if (stopping_ || can_start(Role::helper)) return;
+        if (clock_.now() < soon_at_) {
+            clock_.wait_on(changed_, lock, soon_at_);
+            continue;
+        }
+        // Rested: from now on it is what a pass waits for, first of all.
+        pending_.insert(pending_.begin(), *soon_);
+        urgent_ = soon_;
+        return;
+    }
+}
+
 bool PrepareAhead::wait_until_done(const PrepareRequest& r, double deadline) {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -239,6 +262,7 @@ std::optional<imaging::Picture> PrepareAhead::take(const PrepareRequest& r, bool
         it = done_.erase(it);
     }
     std::erase_if(finished_, [&](const PrepareRequest& f) { return f.path == r.path; });
+    if (soon_ && soon_->path == r.path) soon_.reset();
     // Handed over before: the same pictures again (copies share their pixels). One kept for
     // other inputs of the path stays: a window that goes back to its size (full screen off, a
     // resize dragged back) asks for it again.
@@ -299,13 +323,15 @@ void PrepareAhead::set_enabled(bool on) {
     done_.clear();
     kept_.clear();
     finished_.clear();
+    soon_.reset();
 }
 
 std::vector<PrepareAhead::Done> PrepareAhead::drop_unasked() {
-    std::erase_if(finished_, [&](const PrepareRequest& f) { return !contains(asked_, f); });
+    const auto asked = [&](const PrepareRequest& r) { return contains(asked_, r) || soon_ == r; };
+    std::erase_if(finished_, [&](const PrepareRequest& f) { return !asked(f); });
     std::vector<Done> dropped;
     for (auto it = done_.begin(); it != done_.end();) {
-        if (contains(asked_, it->request)) {
+        if (asked(it->request)) {
             ++it;
         } else {
             dropped.push_back(std::move(*it));
@@ -349,10 +375,14 @@ void PrepareAhead::run(Role role, const std::shared_ptr<Ticket>& ticket,
     // The helper prepares only what a pass waits for, and while a pass waits nothing scrolls:
     // it keeps the display thread's priority, so that on a machine busy on every core the
     // picture asked for does not wait behind every other program's work.
-    if (role != Role::helper) lower_own_priority();
+    if (role != Role::helper) imaging::run_below_the_frames();
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || can_start(role); });
+        if (role == Role::helper) {
+            wait_for_helper_work(lock);
+        } else {
+            changed_.wait(lock, [&] { return stopping_ || can_start(role); });
+        }
         while (waits_for_start_delay())
             clock_.wait_on(changed_, lock, pending_since_ + start_delay_seconds);
         if (stopping_) return;

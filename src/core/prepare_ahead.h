@@ -98,6 +98,13 @@ public:
     // runs at the display thread's priority (the worker runs below it), so that it never waits
     // behind a preparation for other inputs.
     void prepare_now(const PrepareRequest& request);
+    // What a command is about to wait for, asked for while the user still chooses it (the
+    // slider's target while it is dragged): prepared as prepare_now prepares it, on the helper at
+    // the display thread's priority, but only once it has been asked for unchanged for
+    // `rest_seconds` on the clock, so that a drag moving on every frame starts nothing. A newer
+    // call replaces it; what is under way already goes on. Once prepared it stays until a take()
+    // of its path, whatever the passes ask for ahead meanwhile.
+    void prepare_soon(const PrepareRequest& request, double rest_seconds);
     // Waits on `clock` (see Clock::wait_on) while `request` is pending or being prepared, until
     // the clock has passed `deadline`; true when it is neither any more.
     bool wait_until_done(const PrepareRequest& request, double deadline);
@@ -166,6 +173,10 @@ private:
     bool helper_busy() const;
     bool can_start(Role role) const;
     bool waits_for_start_delay() const;
+    // The helper is free and what prepare_soon asked for is neither prepared nor under way.
+    bool soon_waits() const;
+    // The helper's wait for work, which starts what prepare_soon asked for once it has rested.
+    void wait_for_helper_work(std::unique_lock<std::mutex>& lock);
     void ask(const std::vector<PrepareRequest>& in_order, bool at_start, bool side_by_side);
     void start(Role role);
     // With both mutexes held: the thread of `role` no longer belongs to the worker, which
@@ -186,6 +197,8 @@ private:
     bool side_by_side_ = false;            // and may be prepared side by side
     std::vector<Running> running_;
     std::optional<PrepareRequest> urgent_;  // what a pass waits for
+    std::optional<PrepareRequest> soon_;    // what a command will wait for (prepare_soon)
+    double soon_at_ = 0;                    // clock seconds: when it may start
     std::vector<Done> done_;
     std::vector<Done> kept_;                // handed over by take(), the newest last
     std::vector<PrepareRequest> finished_;  // requests finished, kept or not

@@ -1,8 +1,6 @@
 #include "imaging/banded_picture.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,6 +13,7 @@
 #include "imaging/failure.h"
 #include "imaging/image_library.h"
 #include "imaging/pixel_access.h"
+#include "imaging/thread_priority.h"
 #include "imaging/vips_pixels.h"
 
 namespace imaging {
@@ -34,15 +33,10 @@ constexpr int view_chunks = 4;  // 1024 rows
 constexpr int paste_rows = chunk_rows;
 
 constexpr int chunk_workers = 1;
-// The thread that makes chunks ahead runs below the frames, as the preparation ahead does.
-constexpr int ahead_niceness = 10;
+// Seen in a thread listing (and by the tests): the thread that makes chunks ahead.
+constexpr const char* ahead_thread_name = "bands ahead";
 
 int chunk_of(int row) { return row / chunk_rows; }
-
-void lower_own_priority() {
-    // On Linux a thread is a task with its own niceness.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), ahead_niceness);
-}
 
 struct Span {
     int first = 0;
@@ -193,7 +187,9 @@ private:
     }
 
     void make_ahead() {
-        lower_own_priority();
+        // Below the frames, as the preparation ahead runs.
+        pthread_setname_np(pthread_self(), ahead_thread_name);
+        run_below_the_frames();
         Lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return stopping_ || !wanted_.empty(); });

@@ -74,6 +74,13 @@ QWidget* make_position_slider(const Viewer& v, std::function<void()> on_release)
     auto* slider = new PositionSlider(v.frame, std::move(on_release));
     slider->setRange(1, slider_top(v.count));
     slider->setValue(slider_value(v.count, v.count1));  // the slider keeps it inside the range
+    // Moved before its release (dragged, or stepped on the trough): the picture the release
+    // would jump to is prepared once the value rests. Nothing of the viewer's state changes.
+    QObject::connect(slider, &QSlider::valueChanged, slider, [&v](int value) {
+        if (v.count >= 1 && v.ops.prepare_position_soon)
+            v.ops.prepare_position_soon(slider_picture(v.count, value),
+                                        slider_rest_frames * v.sleep_time);
+    });
     return slider;
 }
 
@@ -86,6 +93,9 @@ void scale2(Viewer& v) {
     // With no picture there is nothing to jump to (position 1 would name a missing entry).
     if (!slider || v.count < 1) return;
     restart_view_at(v, slider_picture(v.count, slider->value()));
+    // What the drag asked for last may not be the target; the target is asked for now, so that
+    // nothing else is started for the drag and what the drag has prepared stays for the pass.
+    if (v.ops.prepare_position_soon) v.ops.prepare_position_soon(v.count1, 0);
     renewbuttoncount1(v);
     v.scalecommand = 1;  // a jump: no double step, and the pass opens the picture it names
 }

@@ -10,6 +10,10 @@ class QWidget;
 struct Viewer;
 
 inline constexpr int slider_steps_max = 100;
+// A value the slider has kept this many frame periods before its release has its picture
+// prepared: a drag moves the value about once a frame, so a fast one over the folder starts no
+// preparation, and one that stops on its target has it under way at once.
+inline constexpr int slider_rest_frames = 2;
 
 // Largest slider value for `count` pictures (the range starts at 1).
 int slider_top(int count);

@@ -28,6 +28,9 @@ void wire_pictures(Viewer& v) {
     o.gonextimage = [&v] { gonextimage(v); };
     o.gopreviousimage = [&v] { gopreviousimage(v); };
     o.gonextpicture = [&v] { gonextpicture(v); };
+    o.prepare_position_soon = [&v](int position, double rest_seconds) {
+        prepare_position_soon(v, position, rest_seconds);
+    };
     o.go_exception = [&v] { go_exception(v); };
     o.directory3 = [&v] { directory3(v); };
     o.getout = [&v] { getout(v); };

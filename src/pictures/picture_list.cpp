@@ -6,7 +6,9 @@
 #include "core/view_restart.h"
 #include "core/viewer.h"
 #include "pictures/folder_listing.h"
+#include "pictures/picture_opener.h"
 #include "pictures/settings_files.h"
+#include "pictures/start_forecast.h"
 
 namespace {
 
@@ -51,6 +53,13 @@ void readfile(Viewer& v) {
         v.ops.go_exception();
     }
     if (v.randomorder == 1) shuffle(v);
+    // The pass after a new listing waits for its first picture: its preparation starts now,
+    // while the settings are written and the running scroll ends. Not at start-up, whose
+    // pictures are asked for during the splash, for the canvas the first pass sizes them for.
+    if (!v.first_pass) {
+        if (const std::optional<int> first = next_pass_first_position(v))
+            prepare_position_soon(v, *first, 0);
+    }
     write_folder(v);  // a failure changes nothing here
     v.img4_matrix.assign(static_cast<std::size_t>(v.matrix_count_w), ThumbnailCacheRow{});
     v.renzokuinit = 1;

@@ -91,6 +91,11 @@ void open_with_skip(Viewer& v, Direction d) {
 
 }  // namespace
 
+void prepare_position_soon(Viewer& v, int position, double rest_seconds) {
+    if (position < 1 || position > v.count) return;
+    v.prepare_ahead.prepare_soon(request_for(v, position), rest_seconds);
+}
+
 void gonextimage(Viewer& v) { open_with_skip(v, Direction::forward); }
 
 void gopreviousimage(Viewer& v) { open_with_skip(v, Direction::backward); }

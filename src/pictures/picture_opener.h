@@ -10,3 +10,7 @@ void gonextimage(Viewer& v);
 void gopreviousimage(Viewer& v);
 // In the direction the view travels: forward while incr <= 0, backward while incr > 0.
 void gonextpicture(Viewer& v);
+// Has picture `position` prepared as the pass that opens it there asks for it, once the same
+// position has been asked for `rest_seconds` without a change (PrepareAhead::prepare_soon): a
+// command that will jump there (the slider while it is dragged) finds it prepared or under way.
+void prepare_position_soon(Viewer& v, int position, double rest_seconds);

@@ -43,6 +43,11 @@ bool turn_or_cut_waiting(const Viewer& v) {
 
 }  // namespace
 
+std::optional<int> next_pass_first_position(const Viewer& v) {
+    if (v.count < 1) return std::nullopt;
+    return first_opened_position(v, v.count1, v.count);
+}
+
 std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v) {
     // readfile lists only when a read is pending; a shuffled order can't be known beforehand.
     if (v.setprevfolder != 1 || v.randomorder == 1 || turn_or_cut_waiting(v)) return {};

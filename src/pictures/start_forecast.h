@@ -5,6 +5,7 @@
 // It writes no file: the settings file is read again, for real, after the splash, and a forecast
 // that turns out wrong costs nothing but the worker's time. The folder's listing is kept for
 // readfile, which lists again only when the folder has changed meanwhile.
+#include <optional>
 #include <vector>
 
 #include "core/prepare_ahead.h"
@@ -24,3 +25,8 @@ std::vector<PrepareRequest> forecast_first_pictures(const Viewer& v);
 // forecast pictures at once, side by side (PrepareAhead::request_at_start); asks nothing without
 // a forecast.
 void prepare_first_pictures(Viewer& v);
+
+// The position that the next pass opens first, told from the viewer as it is now (count1,
+// count and the pass's flags), by the display loop's own stepping rule; nothing when the pass
+// would do more than one step, or there is no picture.
+std::optional<int> next_pass_first_position(const Viewer& v);

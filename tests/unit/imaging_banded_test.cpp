@@ -1,13 +1,22 @@
 // Pictures too large to hold whole are made in bands: the rows they give are the rows of the
 // whole picture, and what needs all pixels fails with a reason instead of allocating them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "core/sizing.h"
 #include "imaging/banded_picture.h"
 #include "imaging/picture.h"
+#include "imaging/thread_priority.h"
 #include "test_pictures.h"
 
 using imaging::BandAccess;
@@ -188,4 +197,53 @@ TEST(ImagingBanded, PreparedRowsAreReadWithoutMakingAndStayWhileOthersAreRead) {
     placed->prepare_rows(5000 + 8500, 5000 + 8800);
     EXPECT_TRUE(banded->rows_ready(8500, 8800));
     EXPECT_TRUE(placed->rows_ready(5000 + 8500, 5000 + 8800));
+}
+
+namespace {
+
+// The niceness of the thread named `name`, read from the process's task list; nothing while
+// there is none.
+std::optional<int> niceness_of_thread(const QString& name) {
+    for (const QString& task :
+         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name.toUtf8()) continue;
+        QFile stat("/proc/self/task/" + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // The fields after the command's closing parenthesis, from the state (field 3) on;
+        // the niceness is field 19.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        constexpr int niceness_field = 19 - 3;
+        if (fields.size() > niceness_field) return fields[niceness_field].toInt();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The rows made ahead run one step below the thread that made the picture, as the preparation
+// ahead runs below the thread that starts it: not at a fixed niceness, which would put them
+// level with (or above) a viewer started under nice.
+TEST(ImagingBanded, RowsAheadRunOneStepBelowTheThreadThatMadeThePicture) {
+    imaging::init_image_library();
+    const Picture source = noise(40, 400, 3);
+    std::optional<int> seen;
+    int starter = 0;
+    // On a thread of its own, niced a little as a viewer started under nice is.
+    std::thread([&] {
+        starter = std::min(imaging::own_niceness() + 3, imaging::lowest_niceness);
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), starter);
+        starter = imaging::own_niceness();
+        const std::optional<Picture> banded = BandAccess::resize(source, 624, 6240, nullptr);
+        ASSERT_TRUE(banded && banded->banded());
+        // The thread ahead lowers itself first thing; until then it has the starter's.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((!seen || *seen == starter) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seen = niceness_of_thread(QStringLiteral("bands ahead"));
+        }
+    }).join();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, std::min(starter + imaging::ahead_niceness_steps, imaging::lowest_niceness));
 }

@@ -102,6 +102,7 @@ constexpr Slot operation_slots[] = {
     OPERATION(gonextimage),
     OPERATION(gopreviousimage),
     OPERATION(gonextpicture),
+    OPERATION(prepare_position_soon),
     OPERATION(getout),
     OPERATION(quitprogram),
     OPERATION(callback),

@@ -6,9 +6,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
+#include <QSlider>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "core/display_loop.h"
 #include "core/startup.h"
 #include "panel/controls.h"
+#include "panel/slider.h"
 #include "test_pictures.h"
 #include "viewer_fixture.h"
 
@@ -259,8 +264,134 @@ TEST_F(PrepareAheadPasses, UpOntoPicturesJustShownPreparesNothingAndShowsWithinA
     }
 }
 
+// A read-folder change waits for the first picture of the new listing: its preparation starts
+// as soon as the listing is known, before the pass that opens it.
+TEST_F(PrepareAheadPasses, AReadFolderChangeStartsItsFirstPictureWithTheListing) {
+    QDir().mkpath(path("other"));
+    for (const FolderPicture& p : folder_pictures)
+        ASSERT_TRUE(QFile::copy(path(QString("pics/") + p.name), path(QString("other/") + p.name)));
+    start({"", 3, 1, 0, 0});
+    display_pass(*v);
+    display_pass(*v);
+    std::mutex mutex;
+    QStringList prepared;
+    v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
+        std::lock_guard lock(mutex);
+        prepared << QDir(work.path()).relativeFilePath(r.path);
+    };
+    const auto prepared_now = [&] {
+        std::lock_guard lock(mutex);
+        return prepared;
+    };
+    choosers.answer(path("other"));
+    v->ops.directory3();
+    // Real time for the helper, which starts on it at once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!prepared_now().contains("other/1.jpg") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(prepared_now(), QStringList{"other/1.jpg"});
+    display_pass(*v);
+    EXPECT_EQ(v->count1, 1);
+    EXPECT_EQ(v->filepath, path("other"));
+    EXPECT_EQ(prepared_now().count("other/1.jpg"), 1) << prepared_now().join(' ').toStdString();
+    v->prepare_ahead.before_preparing = nullptr;
+}
+
 // Enough real time for a worker that went by the real clock to have started.
 constexpr std::chrono::milliseconds real_time_past_the_delay{300};
+
+// The left button let go over the slider, as at the end of a drag.
+void release_on(QWidget* widget) {
+    const QPointF point = widget->rect().center();
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// While the slider is dragged, the picture its release would show is prepared once the value has
+// rested, so that the release finds it prepared; a drag that moves on every frame starts nothing.
+// What the release shows is the same however the value came there.
+TEST_F(PrepareAheadPasses, ASliderDragThatRestsHasTheReleasesPicturePreparedOnce) {
+    struct Case {
+        const char* what;
+        std::vector<int> values;  // one a frame, from picture 1 in view
+        int held_frames;          // frames on the last value before the release
+        bool prepared_before_release;
+    };
+    const Case cases[] = {
+        {"set and released at once", {4}, 0, false},
+        {"dragged, released on the frame after", {2, 3, 4}, 1, false},
+        {"dragged, held, released", {2, 3, 4}, slider_rest_frames + 1, true},
+    };
+    std::optional<PassRecord> shown_first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One at a time: picture 1 stays in view for its pause, with no join during the drag.
+        start({"", 3, 0, 0, 0});
+        std::mutex mutex;
+        QStringList prepared;  // since the drag began
+        QStringList prepared_at_release;
+        bool dragging = false;
+        v->prepare_ahead.before_preparing = [&](const PrepareRequest& r) {
+            std::lock_guard lock(mutex);
+            if (dragging) prepared << QFileInfo(r.path).fileName();
+        };
+        const auto prepared_now = [&] {
+            std::lock_guard lock(mutex);
+            return prepared;
+        };
+        int pumps = -1;  // counted once picture 1 is in view
+        const int release_at = static_cast<int>(c.values.size()) - 1 + c.held_frames;
+        v->pump.before_pump = [&](long) {
+            if (pumps < 0) return;
+            const int at = pumps++;
+            auto* slider = qobject_cast<QSlider*>(v->buttons);
+            ASSERT_NE(slider, nullptr);
+            if (at == 0) dragging = true;
+            if (at < static_cast<int>(c.values.size())) slider->setValue(c.values[at]);
+            if (at != release_at) return;
+            if (c.prepared_before_release) {
+                // Real time for the worker, which starts once the clock has passed the rest.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!prepared_now().contains("4.jpg") &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                v->prepare_ahead.wait_idle();
+            } else {
+                std::this_thread::sleep_for(real_time_past_the_delay);
+            }
+            prepared_at_release = prepared_now();
+            release_on(slider);
+            pumps = -2;
+        };
+        const auto prepare_ahead = v->probes.on_view_opened;
+        v->probes.on_view_opened = [&] {
+            prepare_ahead();
+            if (pumps == -1) pumps = 0;
+        };
+        display_pass(*v);  // picture 1, ended by the release
+        ASSERT_EQ(pumps, -2);
+        display_pass(*v);  // what the release brings
+        EXPECT_EQ(v->count1, 4);
+        EXPECT_EQ(prepared_at_release.count("4.jpg"), c.prepared_before_release ? 1 : 0)
+            << prepared_at_release.join(' ').toStdString();
+        EXPECT_EQ(prepared_now().count("4.jpg"), 1) << prepared_now().join(' ').toStdString();
+        EXPECT_FALSE(prepared_now().contains("2.png") || prepared_now().contains("3.webp"))
+            << prepared_now().join(' ').toStdString();
+        const PassRecord shown{v->count1,        v->xsize,         v->ysize,
+                               v->canvas_width3, v->border,        v->img2_border,
+                               v->pic_in_img2,   v->warusize,      v->crop_height,
+                               v->img0.width(),  v->img0.height(), v->zentaih,
+                               v->zentaiv,       v->img3,          v->img2.composed().value(),
+                               v->img4};
+        if (!shown_first) shown_first = shown;
+        expect_same_fields(*shown_first, shown, 1);
+        EXPECT_EQ(max_difference(shown_first->img2, shown.img2), 0);
+        EXPECT_EQ(max_difference(shown_first->img3, shown.img3), 0);
+        v->prepare_ahead.before_preparing = nullptr;
+        v->pump.before_pump = nullptr;
+    }
+}
 
 // The worker alone: what it is asked for and what it hands over.
 class PrepareAheadWorker : public testing::Test {
