@@ -1,8 +1,8 @@
 // The viewer on a large screen (3840 x 2160, QT_SCALE_FACTOR 2, 1.5 and 1): a picture at its own
 // size puts each of its pixels on one screen pixel, and after a steady scroll still shows each
-// row where it belongs, a crop dragged on the thumbnail cuts the quadrant under it, and the
-// panel's buttons take their clicks. Every figure here is in screen
-// pixels, as xdotool and the screenshots count them.
+// row where it belongs (also when another window covered part of it meanwhile), a crop dragged
+// on the thumbnail cuts the quadrant under it, and the panel's buttons take their clicks. Every
+// figure here is in screen pixels, as xdotool and the screenshots count them.
 #include "journey.h"
 
 #include <QDir>
@@ -10,9 +10,13 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,7 @@ using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
 constexpr int kScrollRunsMs = 3000;      // of steady scroll: some 180 frames
+constexpr int kCoveredMs = 1500;         // of steady scroll beneath another window
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
@@ -272,6 +277,102 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     });
     ASSERT_TRUE(last);
     if (!right) save_for_failure(*last, QString("rows-%1").arg(GetParam()));
+    EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << "screen rows not the picture's, the first at " << check.first_wrong;
+    viewer.kill();
+}
+
+// A window of another client lying over part of the viewer's window while it lives: an
+// override-redirect window, so that the window manager neither moves nor decorates it.
+class CoveringWindow {
+public:
+    // `at` and the size in screen pixels of the client area of `window`.
+    CoveringWindow(const QString& window, int x, int y, int width, int height) {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(
+                connection_,
+                xcb_translate_coordinates(connection_, window.toUInt(), screen->root, 0, 0),
+                nullptr),
+            &std::free);
+        if (!origin) return;
+        cover_ = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, cover_, screen->root,
+                          static_cast<std::int16_t>(origin->dst_x + x),
+                          static_cast<std::int16_t>(origin->dst_y + y),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, cover_);
+        shown_ = sync();
+    }
+    ~CoveringWindow() { xcb_disconnect(connection_); }
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+    bool shown() const { return shown_; }
+    // Gone from the screen once this returns true.
+    bool remove() {
+        xcb_destroy_window(connection_, cover_);
+        shown_ = false;
+        return sync();
+    }
+
+private:
+    bool sync() {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> answer(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr),
+            &std::free);
+        return answer != nullptr;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t cover_ = 0;
+    bool shown_ = false;
+};
+
+// Another window lies over part of the picture while it scrolls, and goes: every screen pixel of
+// the picture's columns is then the picture pixel that belongs there, though moves of the
+// window's pixels beneath the other window could not take what it hid.
+TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
+    ScaledScreen screen("1");
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_picture(work, kCodedWidth, kCodedHeight, coded_colour));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
+    std::optional<QImage> last;
+    CodedCheck check;
+    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        check = check_coded(shot);
+        return check.picture.width() == kCodedWidth;
+    })) << "picture columns from " << check.picture.left;
+
+    // Over the middle of the picture's columns, between the panel and the sub-window.
+    const int cover_left = check.picture.left + kCodedWidth / 4;
+    const int cover_top = last->height() / 4;
+    CoveringWindow cover(*window, cover_left, cover_top, kCodedWidth / 2, last->height() / 4);
+    // Answered by the server once mapped; a shot of the viewer's window can't show it (what
+    // another window hides of it reads back black).
+    ASSERT_TRUE(cover.shown());
+    pause_ms(kCoveredMs);
+    ASSERT_TRUE(cover.remove());
+    // Stopped soon after, while rows that passed the covered part still show.
+    ASSERT_TRUE(press_key(*window, "c"));
+    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        check = check_coded(shot);
+        return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
+    });
+    if (!right) save_for_failure(*last, "covered");
     EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
     EXPECT_EQ(check.wrong_rows, 0)
         << "screen rows not the picture's, the first at " << check.first_wrong;
