@@ -4,6 +4,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,9 @@ constexpr std::uint32_t rgb32_green_mask = 0x00ff00;
 constexpr std::uint32_t rgb32_blue_mask = 0x0000ff;
 constexpr std::uint32_t put_image_header_bytes = 24;
 constexpr int bytes_per_pixel = 4;
+// Moves kept for the reports still to come: while nothing hides the window no reports come and
+// the oldest go, and a report later than this many moves is not to be expected.
+constexpr std::size_t kept_moves = 256;
 // An area past every edge a window can have: X coordinates are 16-bit.
 constexpr QRect whole_window(0, 0, 1 << 16, 1 << 16);
 
@@ -138,8 +142,7 @@ private:
 // (hidden by another window, or outside the screen), which must be painted afresh.
 class X11Surface::Exposures : public QAbstractNativeEventFilter {
 public:
-    Exposures(xcb_window_t window, std::function<void(const QRect&)> lost)
-        : window_(window), lost_(std::move(lost)) {
+    explicit Exposures(X11Surface& surface) : surface_(surface) {
         qGuiApp->installNativeEventFilter(this);
     }
     ~Exposures() override { qGuiApp->removeNativeEventFilter(this); }
@@ -150,21 +153,26 @@ public:
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const std::uint8_t kind = event->response_type & ~0x80;
+        const auto window = static_cast<xcb_window_t>(surface_.window_);
         if (kind == XCB_GRAPHICS_EXPOSURE) {
             const auto* exposed = reinterpret_cast<const xcb_graphics_exposure_event_t*>(event);
-            if (exposed->drawable != window_) return false;
-            lost_(QRect(exposed->x, exposed->y, exposed->width, exposed->height));
+            if (exposed->drawable != window) return false;
+            surface_.lost_at_move(QRect(exposed->x, exposed->y, exposed->width, exposed->height),
+                                  event->full_sequence);
             return true;
         }
-        // Every move that lost nothing is answered so; there is nothing to do for it.
-        if (kind == XCB_NO_EXPOSURE)
-            return reinterpret_cast<const xcb_no_exposure_event_t*>(event)->drawable == window_;
+        // Every move that lost nothing is answered so.
+        if (kind == XCB_NO_EXPOSURE) {
+            if (reinterpret_cast<const xcb_no_exposure_event_t*>(event)->drawable != window)
+                return false;
+            surface_.answered(event->full_sequence);
+            return true;
+        }
         return false;
     }
 
 private:
-    xcb_window_t window_;
-    std::function<void(const QRect&)> lost_;
+    X11Surface& surface_;
 };
 
 bool X11Surface::available() {
@@ -190,7 +198,7 @@ X11Surface::X11Surface(xcb_connection_t* connection, unsigned long window,
       lost_(std::move(lost)),
       gc_(xcb_generate_id(connection)),
       quiet_gc_(xcb_generate_id(connection)),
-      exposures_(std::make_unique<Exposures>(static_cast<xcb_window_t>(window), lost_)),
+      exposures_(std::make_unique<Exposures>(*this)),
       visibility_(Visibility::watch(connection, static_cast<xcb_window_t>(window))) {
     const std::uint32_t graphics_exposures = 1;
     const std::uint32_t no_graphics_exposures = 0;
@@ -213,11 +221,30 @@ void X11Surface::move_pixels(const QRect& source, QPoint delta) {
     if (visibility_ && visibility_->stale_since()) lost_(whole_window);
     const std::uint32_t gc = visibility_ && visibility_->unhidden() ? quiet_gc_ : gc_;
     const auto drawable = static_cast<xcb_window_t>(window_);
-    xcb_copy_area(
+    const xcb_void_cookie_t move = xcb_copy_area(
         connection_, drawable, drawable, gc, static_cast<std::int16_t>(source.x()),
         static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(source.x() + delta.x()),
         static_cast<std::int16_t>(source.y() + delta.y()),
         static_cast<std::uint16_t>(source.width()), static_cast<std::uint16_t>(source.height()));
+    moves_.push_back({move.sequence, source, delta});
+    if (moves_.size() > kept_moves) moves_.pop_front();
+}
+
+void X11Surface::lost_at_move(const QRect& area, std::uint32_t sequence) {
+    // The report comes after the moves sent since that move, which carried the area's wrong
+    // pixels along with the rest.
+    QRegion lost(area);
+    for (const Move& later : moves_)
+        if (static_cast<std::int32_t>(later.sequence - sequence) > 0)
+            lost += (lost & later.source).translated(later.delta);
+    for (const QRect& part : lost) lost_(part);
+    answered(sequence);
+}
+
+void X11Surface::answered(std::uint32_t sequence) {
+    // The server reports moves in the order they were sent: none before this one will be.
+    while (!moves_.empty() && static_cast<std::int32_t>(moves_.front().sequence - sequence) < 0)
+        moves_.pop_front();
 }
 
 void X11Surface::put(const QImage& image, QPoint at) {

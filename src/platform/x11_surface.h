@@ -26,6 +26,7 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,15 @@ private:
                std::function<void(const QRect&)> lost);
     class Exposures;
     class Visibility;
+    struct Move {
+        std::uint32_t sequence;  // the request's number on the connection
+        QRect source;
+        QPoint delta;
+    };
+    // `area` of the window was not filled by the move `sequence`.
+    void lost_at_move(const QRect& area, std::uint32_t sequence);
+    // The server has reported all it will of the moves before `sequence`.
+    void answered(std::uint32_t sequence);
 
     xcb_connection_t* connection_;
     unsigned long window_;
@@ -69,6 +79,7 @@ private:
     std::uint32_t quiet_gc_;  // moves report nothing: only while nothing hides the window
     std::unique_ptr<Exposures> exposures_;
     std::unique_ptr<Visibility> visibility_;
+    std::deque<Move> moves_;  // sent and maybe still to be reported, oldest first
 };
 
 }  // namespace platform

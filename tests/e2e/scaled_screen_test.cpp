@@ -227,7 +227,8 @@ struct CodedCheck {
     int wrong_rows = 0;
     int first_wrong = -1;
 };
-CodedCheck check_coded(const QImage& shot) {
+// Rows `skip_top` to `skip_bottom` are not judged.
+CodedCheck check_coded(const QImage& shot, int skip_top = 0, int skip_bottom = -1) {
     CodedCheck check;
     // A row below the panel and above the sub-window, which shows the picture small.
     const int probe_y = shot.height() * 2 / 5;
@@ -240,6 +241,7 @@ CodedCheck check_coded(const QImage& shot) {
     if (left < 0 || check.picture.width() != kCodedWidth) return check;
     const std::optional<int> origin = coded_row(shot.pixel(left, probe_y));
     for (int y = 0; y < shot.height(); ++y) {
+        if (y >= skip_top && y <= skip_bottom) continue;
         const int row = ((*origin + y - probe_y) % kCodedHeight + kCodedHeight) % kCodedHeight;
         for (int x = left; x <= right; ++x) {
             const Rgb c = coded_colour(x - left, row);
@@ -334,9 +336,10 @@ private:
     bool shown_ = false;
 };
 
-// Another window lies over part of the picture while it scrolls, and goes: every screen pixel of
-// the picture's columns is then the picture pixel that belongs there, though moves of the
-// window's pixels beneath the other window could not take what it hid.
+// Another window lies over part of the picture while it scrolls, and goes. While it lies there,
+// every screen pixel of the picture's columns outside it, and once it has gone every one, is the
+// picture pixel that belongs there: moves of the window's pixels beneath the other window could
+// not take what it hid, and a move just after it went may take what it left on the screen.
 TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     ScaledScreen screen("1");
     ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
@@ -356,26 +359,38 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
         return check.picture.width() == kCodedWidth;
     })) << "picture columns from " << check.picture.left;
 
-    // Over the middle of the picture's columns, between the panel and the sub-window.
+    // Over the middle of the picture's columns, below the row the check finds the picture by
+    // and above the sub-window's bottom.
     const int cover_left = check.picture.left + kCodedWidth / 4;
-    const int cover_top = last->height() / 4;
-    CoveringWindow cover(*window, cover_left, cover_top, kCodedWidth / 2, last->height() / 4);
+    const int cover_top = last->height() / 2, cover_height = last->height() / 4;
+    CoveringWindow cover(*window, cover_left, cover_top, kCodedWidth / 2, cover_height);
     // Answered by the server once mapped; a shot of the viewer's window can't show it (what
     // another window hides of it reads back black).
     ASSERT_TRUE(cover.shown());
     pause_ms(kCoveredMs);
-    ASSERT_TRUE(cover.remove());
-    // Stopped soon after, while rows that passed the covered part still show.
+    // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
-    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
-        last = shot;
-        check = check_coded(shot);
-        return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
-    });
-    if (!right) save_for_failure(*last, "covered");
-    EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
-    EXPECT_EQ(check.wrong_rows, 0)
-        << "screen rows not the picture's, the first at " << check.first_wrong;
+    const auto judge = [&](int skip_top, int skip_bottom) {
+        const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+            last = shot;
+            check = check_coded(shot, skip_top, skip_bottom);
+            return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
+        });
+        if (!right) save_for_failure(*last, "covered");
+        EXPECT_EQ(check.picture.width(), kCodedWidth)
+            << "picture columns from " << check.picture.left;
+        EXPECT_EQ(check.wrong_rows, 0)
+            << "screen rows not the picture's, the first at " << check.first_wrong;
+    };
+    judge(cover_top, cover_top + cover_height - 1);
+    if (HasFailure()) return;
+
+    ASSERT_TRUE(press_key(*window, "c"));
+    pause_ms(kCoveredMs);
+    ASSERT_TRUE(cover.remove());
+    // Stopped at once, while what a move took from where the other window lay still shows.
+    ASSERT_TRUE(press_key(*window, "c"));
+    judge(0, -1);
     viewer.kill();
 }
 
