@@ -370,19 +370,19 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     pause_ms(kCoveredMs);
     // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
-    const auto judge = [&](int skip_top, int skip_bottom) {
+    const auto judge = [&](const char* when, int skip_top, int skip_bottom) {
         const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
             last = shot;
             check = check_coded(shot, skip_top, skip_bottom);
             return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
         });
-        if (!right) save_for_failure(*last, "covered");
+        if (!right) save_for_failure(*last, QString("covered-") + when);
         EXPECT_EQ(check.picture.width(), kCodedWidth)
-            << "picture columns from " << check.picture.left;
+            << when << ": picture columns from " << check.picture.left;
         EXPECT_EQ(check.wrong_rows, 0)
-            << "screen rows not the picture's, the first at " << check.first_wrong;
+            << when << ": screen rows not the picture's, the first at " << check.first_wrong;
     };
-    judge(cover_top, cover_top + cover_height - 1);
+    judge("covered", cover_top, cover_top + cover_height - 1);
     if (HasFailure()) return;
 
     ASSERT_TRUE(press_key(*window, "c"));
@@ -390,7 +390,7 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     ASSERT_TRUE(cover.remove());
     // Stopped at once, while what a move took from where the other window lay still shows.
     ASSERT_TRUE(press_key(*window, "c"));
-    judge(0, -1);
+    judge("uncovered", 0, -1);
     viewer.kill();
 }
 
