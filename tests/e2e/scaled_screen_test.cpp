@@ -353,11 +353,12 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     if (HasFatalFailure()) return;
     std::optional<QImage> last;
     CodedCheck check;
-    ASSERT_TRUE(wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+    const bool found = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
         last = shot;
         check = check_coded(shot);
         return check.picture.width() == kCodedWidth;
-    })) << "picture columns from " << check.picture.left;
+    });
+    ASSERT_TRUE(found) << "picture columns from " << check.picture.left;
 
     // Over the middle of the picture's columns, below the row the check finds the picture by
     // and above the sub-window's bottom.
