@@ -227,8 +227,9 @@ struct CodedCheck {
     int wrong_rows = 0;
     int first_wrong = -1;
 };
-// Rows `skip_top` to `skip_bottom` are not judged.
-CodedCheck check_coded(const QImage& shot, int skip_top = 0, int skip_bottom = -1) {
+// A picture `width` pixels wide; the pixels in `skipped` (what lies over it) are not judged.
+CodedCheck check_coded(const QImage& shot, int width = kCodedWidth,
+                       const std::vector<PixelBox>& skipped = {}) {
     CodedCheck check;
     // A row below the panel and above the sub-window, which shows the picture small.
     const int probe_y = shot.height() * 2 / 5;
@@ -238,12 +239,14 @@ CodedCheck check_coded(const QImage& shot, int skip_top = 0, int skip_bottom = -
     while (right + 1 < shot.width() && coded_row(shot.pixel(right + 1, probe_y))) ++right;
     if (left == shot.width()) left = -1;
     check.picture = {left, 0, right, shot.height() - 1};
-    if (left < 0 || check.picture.width() != kCodedWidth) return check;
+    if (left < 0 || check.picture.width() != width) return check;
     const std::optional<int> origin = coded_row(shot.pixel(left, probe_y));
     for (int y = 0; y < shot.height(); ++y) {
-        if (y >= skip_top && y <= skip_bottom) continue;
         const int row = ((*origin + y - probe_y) % kCodedHeight + kCodedHeight) % kCodedHeight;
         for (int x = left; x <= right; ++x) {
+            if (std::any_of(skipped.begin(), skipped.end(),
+                            [&](const PixelBox& box) { return box.contains(x, y); }))
+                continue;
             const Rgb c = coded_colour(x - left, row);
             if (shot.pixel(x, y) == qRgb(c.r, c.g, c.b)) continue;
             if (check.first_wrong < 0) check.first_wrong = y;
@@ -280,6 +283,56 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     ASSERT_TRUE(last);
     if (!right) save_for_failure(*last, QString("rows-%1").arg(GetParam()));
     EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << "screen rows not the picture's, the first at " << check.first_wrong;
+    viewer.kill();
+}
+
+// The box around the pixels in `within` that no picture pixel could be: where a widget lies.
+PixelBox uncoded_box(const QImage& shot, const PixelBox& within) {
+    PixelBox box{within.right, within.bottom, within.left, within.top};
+    for (int y = within.top; y <= within.bottom; ++y)
+        for (int x = within.left; x <= within.right; ++x) {
+            if (coded_row(shot.pixel(x, y))) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+        }
+    return box;
+}
+
+// A picture as wide as the canvas scrolls beneath the panel and the sub-window, which have
+// windows of their own: beside and below them every screen pixel is the picture pixel that
+// belongs there, none taken from beneath them.
+TEST_P(ScaledScreenJourney, APictureScrolledBeneathThePanelShowsEveryRowWhereItBelongs) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    Viewer viewer;
+    // The canvas of the start size (65 % of the screen's width), and a picture as wide.
+    const std::optional<QImage> root = screenshot_root();
+    ASSERT_TRUE(root);
+    const int width = root->width() * 65 / 100;
+    ASSERT_TRUE(save_picture(work, width, kCodedHeight, coded_colour));
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
+    pause_ms(kScrollRunsMs);
+    ASSERT_TRUE(press_key(*window, "c"));
+    std::optional<QImage> last;
+    CodedCheck check;
+    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        const int w = shot.width(), h = shot.height();
+        const std::vector<PixelBox> widgets{uncoded_box(shot, {0, 0, w / 2, h / 3}),
+                                            uncoded_box(shot, {w / 2, h / 3, w - 1, h - 1})};
+        check = check_coded(shot, width, widgets);
+        return check.picture.width() == width && check.wrong_rows == 0;
+    });
+    ASSERT_TRUE(last);
+    if (!right) save_for_failure(*last, QString("beneath-panel-%1").arg(GetParam()));
+    EXPECT_EQ(check.picture.width(), width) << "picture columns from " << check.picture.left;
     EXPECT_EQ(check.wrong_rows, 0)
         << "screen rows not the picture's, the first at " << check.first_wrong;
     viewer.kill();
@@ -364,17 +417,18 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     // and above the sub-window's bottom.
     const int cover_left = check.picture.left + kCodedWidth / 4;
     const int cover_top = last->height() / 2, cover_height = last->height() / 4;
-    CoveringWindow cover(*window, cover_left, cover_top, kCodedWidth / 2, cover_height);
+    const int cover_width = kCodedWidth / 2;
+    CoveringWindow cover(*window, cover_left, cover_top, cover_width, cover_height);
     // Answered by the server once mapped; a shot of the viewer's window can't show it (what
     // another window hides of it reads back black).
     ASSERT_TRUE(cover.shown());
     pause_ms(kCoveredMs);
     // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
-    const auto judge = [&](const char* when, int skip_top, int skip_bottom) {
+    const auto judge = [&](const char* when, const std::vector<PixelBox>& skipped) {
         const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
             last = shot;
-            check = check_coded(shot, skip_top, skip_bottom);
+            check = check_coded(shot, kCodedWidth, skipped);
             return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
         });
         if (!right) save_for_failure(*last, QString("covered-") + when);
@@ -383,7 +437,8 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
         EXPECT_EQ(check.wrong_rows, 0)
             << when << ": screen rows not the picture's, the first at " << check.first_wrong;
     };
-    judge("covered", cover_top, cover_top + cover_height - 1);
+    judge("covered",
+          {{cover_left, cover_top, cover_left + cover_width - 1, cover_top + cover_height - 1}});
     if (HasFailure()) return;
 
     ASSERT_TRUE(press_key(*window, "c"));
@@ -391,7 +446,7 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     ASSERT_TRUE(cover.remove());
     // Stopped at once, while what a move took from where the other window lay still shows.
     ASSERT_TRUE(press_key(*window, "c"));
-    judge("uncovered", 0, -1);
+    judge("uncovered", {});
     viewer.kill();
 }
 
