@@ -250,34 +250,49 @@ bool Canvas::scroll_along(const Item& item, const QRect& before) {
     // What stays put over the item is not moved along: there the item is painted again beneath
     // it, except where an opaque image or child widget above hides the item anyway.
     const QRegion touched = QRegion(shown_before) | shown_after;
-    QRegion over;    // drawn items and child widgets above the item
-    QRegion hidden;  // the part of that with opaque colour
+    // Above the item: what a move must go around (drawn items, widgets painted in the canvas's
+    // window), and the widgets with windows of their own, which the server keeps out of a move.
+    QRegion over_drawn;
+    QRegion over_windows;
+    QRegion hidden;  // the part of both with opaque colour
     const auto self = std::find_if(items_.begin(), items_.end(),
                                    [&](const auto& candidate) { return candidate.get() == &item; });
     for (auto above = self + 1; above < items_.end(); ++above) {
         if (!(*above)->drawn()) continue;
-        over += (*above)->paint_bounds().toAlignedRect();
+        over_drawn += (*above)->paint_bounds().toAlignedRect();
         hidden += (*above)->opaque_area();
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden() || child->isWindow()) continue;
         const QRect child_area = to_canvas(child->geometry());
         // A child's own window may round its edges a screen pixel further out than the canvas:
-        // a move must not take pixels from beneath it.
-        over += native ? child_area.adjusted(-1, -1, 1, 1) : child_area;
+        // what a move takes from beneath it is painted afresh, as from beneath the window.
+        if (native && child->internalWinId())
+            over_windows += child_area.adjusted(-1, -1, 1, 1);
+        else
+            over_drawn += child_area;
         if (covers_opaquely(*child)) hidden += child_area;
     }
+    const QRegion over = over_drawn | over_windows;
     // Each part moves within itself; the rows and columns it uncovers are painted afresh, and so
     // are the edges of a part that lie between two logical pixels.
     QRegion repaint = ((touched - kept) | (touched & over)) - hidden;
-    for (const QRect& part : QRegion(kept) - over) {
-        if (native) {
+    if (native) {
+        // A move may pass beneath the widgets' own windows: one move for all that lies beside
+        // what it must go around, not one for each piece between the widgets. What it would take
+        // from beneath a widget's window the server doesn't have, and is painted afresh where it
+        // lands.
+        for (const QRect& part : QRegion(kept) - over_drawn) {
             const QRect source = part.translated(-delta) & part;
             native->move_pixels(source, delta);
             repaint += QRegion(part) - source.translated(delta);
             repaint += (unpainted_ & source).translated(delta);
-            continue;
+            repaint += (over_windows & source).translated(delta) - hidden;
         }
+        for (const QRect& part : repaint) mark_for_painting(part);
+        return true;
+    }
+    for (const QRect& part : QRegion(kept) - over) {
         const QRect inner(QPoint((part.left() + k - 1) / k, (part.top() + k - 1) / k),
                           QPoint((part.right() + 1) / k - 1, (part.bottom() + 1) / k - 1));
         if (inner.isValid()) scroll(delta.x() / k, delta.y() / k, inner);

@@ -108,6 +108,9 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
 bool Canvas::event(QEvent* event) {
     // A child outside any layout reports a changed size hint to its parent, this canvas.
     if (event->type() == QEvent::LayoutRequest) fit_windows();
+    // The surface is made with the window, before the window is shown: it hears from the server
+    // whether anything hides the window only when that changes, and showing is the first change.
+    if (event->type() == QEvent::WinIdChange) surface();
     return QWidget::event(event);
 }
 

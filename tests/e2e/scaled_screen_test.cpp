@@ -1,8 +1,8 @@
 // The viewer on a large screen (3840 x 2160, QT_SCALE_FACTOR 2, 1.5 and 1): a picture at its own
 // size puts each of its pixels on one screen pixel, and after a steady scroll still shows each
-// row where it belongs, a crop dragged on the thumbnail cuts the quadrant under it, and the
-// panel's buttons take their clicks. Every figure here is in screen
-// pixels, as xdotool and the screenshots count them.
+// row where it belongs (also when another window covered part of it meanwhile), a crop dragged
+// on the thumbnail cuts the quadrant under it, and the panel's buttons take their clicks. Every
+// figure here is in screen pixels, as xdotool and the screenshots count them.
 #include "journey.h"
 
 #include <QDir>
@@ -10,9 +10,13 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,7 @@ using namespace e2e;
 
 constexpr int kPictureTimeoutMs = 8000;  // from the window's appearance to the awaited picture
 constexpr int kScrollRunsMs = 3000;      // of steady scroll: some 180 frames
+constexpr int kCoveredMs = 1500;         // of steady scroll beneath another window
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 160, 0}, kYellow{255, 255, 0}, kMagenta{255, 0, 255},
     kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
@@ -222,7 +227,9 @@ struct CodedCheck {
     int wrong_rows = 0;
     int first_wrong = -1;
 };
-CodedCheck check_coded(const QImage& shot) {
+// A picture `width` pixels wide; the pixels in `skipped` (what lies over it) are not judged.
+CodedCheck check_coded(const QImage& shot, int width = kCodedWidth,
+                       const std::vector<PixelBox>& skipped = {}) {
     CodedCheck check;
     // A row below the panel and above the sub-window, which shows the picture small.
     const int probe_y = shot.height() * 2 / 5;
@@ -232,11 +239,14 @@ CodedCheck check_coded(const QImage& shot) {
     while (right + 1 < shot.width() && coded_row(shot.pixel(right + 1, probe_y))) ++right;
     if (left == shot.width()) left = -1;
     check.picture = {left, 0, right, shot.height() - 1};
-    if (left < 0 || check.picture.width() != kCodedWidth) return check;
+    if (left < 0 || check.picture.width() != width) return check;
     const std::optional<int> origin = coded_row(shot.pixel(left, probe_y));
     for (int y = 0; y < shot.height(); ++y) {
         const int row = ((*origin + y - probe_y) % kCodedHeight + kCodedHeight) % kCodedHeight;
         for (int x = left; x <= right; ++x) {
+            if (std::any_of(skipped.begin(), skipped.end(),
+                            [&](const PixelBox& box) { return box.contains(x, y); }))
+                continue;
             const Rgb c = coded_colour(x - left, row);
             if (shot.pixel(x, y) == qRgb(c.r, c.g, c.b)) continue;
             if (check.first_wrong < 0) check.first_wrong = y;
@@ -275,6 +285,168 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
     EXPECT_EQ(check.wrong_rows, 0)
         << "screen rows not the picture's, the first at " << check.first_wrong;
+    viewer.kill();
+}
+
+// The box around the pixels in `within` that no picture pixel could be: where a widget lies.
+PixelBox uncoded_box(const QImage& shot, const PixelBox& within) {
+    PixelBox box{within.right, within.bottom, within.left, within.top};
+    for (int y = within.top; y <= within.bottom; ++y)
+        for (int x = within.left; x <= within.right; ++x) {
+            if (coded_row(shot.pixel(x, y))) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+        }
+    return box;
+}
+
+// A picture as wide as the canvas scrolls beneath the panel and the sub-window, which have
+// windows of their own: beside and below them every screen pixel is the picture pixel that
+// belongs there, none taken from beneath them.
+TEST_P(ScaledScreenJourney, APictureScrolledBeneathThePanelShowsEveryRowWhereItBelongs) {
+    ScaledScreen screen(GetParam());
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    Viewer viewer;
+    // The canvas of the start size (65 % of the screen's width), and a picture as wide.
+    const std::optional<QImage> root = screenshot_root();
+    ASSERT_TRUE(root);
+    const int width = root->width() * 65 / 100;
+    ASSERT_TRUE(save_picture(work, width, kCodedHeight, coded_colour));
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
+    pause_ms(kScrollRunsMs);
+    ASSERT_TRUE(press_key(*window, "c"));
+    std::optional<QImage> last;
+    CodedCheck check;
+    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        const int w = shot.width(), h = shot.height();
+        const std::vector<PixelBox> widgets{uncoded_box(shot, {0, 0, w / 2, h / 3}),
+                                            uncoded_box(shot, {w / 2, h / 3, w - 1, h - 1})};
+        check = check_coded(shot, width, widgets);
+        return check.picture.width() == width && check.wrong_rows == 0;
+    });
+    ASSERT_TRUE(last);
+    if (!right) save_for_failure(*last, QString("beneath-panel-%1").arg(GetParam()));
+    EXPECT_EQ(check.picture.width(), width) << "picture columns from " << check.picture.left;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << "screen rows not the picture's, the first at " << check.first_wrong;
+    viewer.kill();
+}
+
+// A window of another client lying over part of the viewer's window while it lives: an
+// override-redirect window, so that the window manager neither moves nor decorates it.
+class CoveringWindow {
+public:
+    // `at` and the size in screen pixels of the client area of `window`.
+    CoveringWindow(const QString& window, int x, int y, int width, int height) {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(
+                connection_,
+                xcb_translate_coordinates(connection_, window.toUInt(), screen->root, 0, 0),
+                nullptr),
+            &std::free);
+        if (!origin) return;
+        cover_ = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, cover_, screen->root,
+                          static_cast<std::int16_t>(origin->dst_x + x),
+                          static_cast<std::int16_t>(origin->dst_y + y),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, cover_);
+        shown_ = sync();
+    }
+    ~CoveringWindow() { xcb_disconnect(connection_); }
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+    bool shown() const { return shown_; }
+    // Gone from the screen once this returns true.
+    bool remove() {
+        xcb_destroy_window(connection_, cover_);
+        shown_ = false;
+        return sync();
+    }
+
+private:
+    bool sync() {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> answer(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr),
+            &std::free);
+        return answer != nullptr;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t cover_ = 0;
+    bool shown_ = false;
+};
+
+// Another window lies over part of the picture while it scrolls, and goes. While it lies there,
+// every screen pixel of the picture's columns outside it, and once it has gone every one, is the
+// picture pixel that belongs there: moves of the window's pixels beneath the other window could
+// not take what it hid, and a move just after it went may take what it left on the screen.
+TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
+    ScaledScreen screen("1");
+    ASSERT_TRUE(screen.available()) << "tests/e2e/run starts the large screen";
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    ASSERT_TRUE(save_picture(work, kCodedWidth, kCodedHeight, coded_colour));
+    Viewer viewer;
+    const auto window = screen.start(viewer, work);
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    own_size_once_the_stream_runs(*window);
+    if (HasFatalFailure()) return;
+    std::optional<QImage> last;
+    CodedCheck check;
+    const bool found = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        check = check_coded(shot);
+        return check.picture.width() == kCodedWidth;
+    });
+    ASSERT_TRUE(found) << "picture columns from " << check.picture.left;
+
+    // Over the middle of the picture's columns, below the row the check finds the picture by
+    // and above the sub-window's bottom.
+    const int cover_left = check.picture.left + kCodedWidth / 4;
+    const int cover_top = last->height() / 2, cover_height = last->height() / 4;
+    const int cover_width = kCodedWidth / 2;
+    CoveringWindow cover(*window, cover_left, cover_top, cover_width, cover_height);
+    // Answered by the server once mapped; a shot of the viewer's window can't show it (what
+    // another window hides of it reads back black).
+    ASSERT_TRUE(cover.shown());
+    pause_ms(kCoveredMs);
+    // A screenshot of a running scroll may fall between a frame's move and its new rows.
+    ASSERT_TRUE(press_key(*window, "c"));
+    const auto judge = [&](const char* when, const std::vector<PixelBox>& skipped) {
+        const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
+            last = shot;
+            check = check_coded(shot, kCodedWidth, skipped);
+            return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
+        });
+        if (!right) save_for_failure(*last, QString("covered-") + when);
+        EXPECT_EQ(check.picture.width(), kCodedWidth)
+            << when << ": picture columns from " << check.picture.left;
+        EXPECT_EQ(check.wrong_rows, 0)
+            << when << ": screen rows not the picture's, the first at " << check.first_wrong;
+    };
+    judge("covered",
+          {{cover_left, cover_top, cover_left + cover_width - 1, cover_top + cover_height - 1}});
+    if (HasFailure()) return;
+
+    ASSERT_TRUE(press_key(*window, "c"));
+    pause_ms(kCoveredMs);
+    ASSERT_TRUE(cover.remove());
+    // Stopped at once, while what a move took from where the other window lay still shows.
+    ASSERT_TRUE(press_key(*window, "c"));
+    judge("uncovered", {});
     viewer.kill();
 }
 
