@@ -67,8 +67,14 @@ ItemId Canvas::create_composed_image(double x, double y, QSize size, std::vector
     item->tags = tags;
     item->composed = true;
     item->composed_size = size;
-    for (ImagePart& part : parts)
-        if (part.image || part.band_source) item->parts.push_back({std::move(part), nullptr});
+    // A strip that goes on from the one on the canvas (a join) holds some of its pictures:
+    // their rows already converted come along, so the strip's first paint converts only the
+    // picture that is new, not every row of the view.
+    for (ImagePart& part : parts) {
+        if (!part.image && !part.band_source) continue;
+        std::unique_ptr<ImageBands> bands = part.image ? take_bands_of(*part.image) : nullptr;
+        item->parts.push_back({std::move(part), std::move(bands)});
+    }
     item->fill = fill;
     repaint_area(item->paint_bounds());
     items_.push_back(std::move(item));
@@ -168,6 +174,15 @@ double Canvas::screen_ratio() const {
 QRect Canvas::view_rect() const {
     const double r = screen_ratio();
     return QRect(0, 0, static_cast<int>(width() * r), static_cast<int>(height() * r));
+}
+
+std::unique_ptr<ImageBands> Canvas::take_bands_of(const QImage& image) {
+    for (const auto& item : items_) {
+        if (item->bands && item->bands->made_from(image)) return std::move(item->bands);
+        for (Item::Part& part : item->parts)
+            if (part.bands && part.bands->made_from(image)) return std::move(part.bands);
+    }
+    return nullptr;
 }
 
 void Canvas::prepare_painted_rows() {

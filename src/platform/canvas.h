@@ -32,6 +32,7 @@
 
 namespace platform {
 
+class ImageBands;
 class X11Surface;
 
 using ItemId = int;  // 0 is never an item
@@ -150,6 +151,9 @@ private:
     // whole item again. false when that can't be done (nothing is marked for painting then).
     bool scroll_along(const Item& item, const QRect& before);
     void paint_exposed(QPainter& painter, const QRect& exposed);
+    // The converted rows of an image on the canvas whose pixels `image` shares, taken from its
+    // item (which converts them anew should it be painted again); nothing when none has them.
+    std::unique_ptr<ImageBands> take_bands_of(const QImage& image);
     // Marks an area in canvas pixels for painting.
     void mark_for_painting(const QRect& area);
     // The surface on the canvas's native window, once the window exists; nothing when the canvas

@@ -11,11 +11,29 @@ namespace {
 int to_pixel(double coordinate) { return static_cast<int>(std::floor(coordinate + 0.5)); }
 
 constexpr double kRoundingMargin = 1.0;  // pixels a rounded position may stray from its bounds
+// Rectangles up to this many pixels keep their painted pixels (4 bytes each); a larger one, a
+// crop frame over the whole view, is stroked at each paint rather than held.
+constexpr qsizetype kMaxKeptRectanglePixels = 512 * 512;
 
 // The size of an image item's picture, whether held whole or made in bands.
 QSize size_of(const Drawable& image, const BandSource* source) {
     if (image) return image->size();
     return source ? source->size() : QSize();
+}
+
+// The one rule of how a rectangle item looks: `box` outlined by a pen of `width` (none at 0)
+// with mitred corners, filled with `fill` when given.
+void draw_rectangle(QPainter& painter, const QRectF& box, QColor outline, int width,
+                    const std::optional<QColor>& fill) {
+    if (width > 0) {
+        QPen pen(outline, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    painter.drawRect(box);
 }
 }  // namespace
 
@@ -144,16 +162,42 @@ void Canvas::Item::paint(QPainter& painter, const QRect& exposed, const QRect& v
                          paint_image(painter, of_image, source, of, origin, area, view);
                      });
     } else if (kind == ItemKind::rectangle) {
-        if (outline_width > 0) {
-            QPen pen(outline, outline_width);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-        } else {
-            painter.setPen(Qt::NoPen);
-        }
-        painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-        painter.drawRect(bounds());
+        paint_rectangle(painter, exposed);
     }
+}
+
+void Canvas::Item::paint_rectangle(QPainter& painter, const QRect& exposed) {
+    // A frame that stays over a moving picture (the sub-window's) is painted again in thin
+    // strips every frame; stroking it each time costs more than the strips themselves. Painted
+    // once at the same offset within whole pixels, its pixels are those of the stroke, and
+    // without antialiasing every one is either wholly covered or untouched: with opaque colours
+    // a copy of them puts down exactly what the stroke would.
+    const QRect area = paint_bounds().toAlignedRect();
+    const bool opaque =
+        (outline_width == 0 || outline.alpha() == 255) && (!fill || fill->alpha() == 255);
+    const bool keeps_pixels = opaque && painter.opacity() == 1.0 &&
+                              paints_pixel_for_pixel(painter) &&
+                              !painter.testRenderHint(QPainter::Antialiasing) &&
+                              painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              qsizetype{area.width()} * area.height() <= kMaxKeptRectanglePixels;
+    if (!keeps_pixels) {
+        rectangle_pixels = QImage();
+        draw_rectangle(painter, bounds(), outline, outline_width, fill);
+        return;
+    }
+    const QRectF within = bounds().translated(-area.topLeft());
+    if (rectangle_pixels.size() != area.size() || rectangle_pixels_of != within) {
+        QImage pixels(area.size(), QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter onto(&pixels);
+        draw_rectangle(onto, within, outline, outline_width, fill);
+        onto.end();
+        rectangle_pixels = std::move(pixels);
+        rectangle_pixels_of = within;
+    }
+    const QRect shown = area & exposed;
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft(), rectangle_pixels, shown.translated(-area.topLeft()));
 }
 
 QPoint Canvas::Item::widget_position() const {

@@ -36,6 +36,10 @@ struct Canvas::Item {
     QColor outline;
     int outline_width = 0;
     std::optional<QColor> fill;
+    // A rectangle's outline and fill as painted once, with `rectangle_pixels_of` its bounds
+    // within them: a pixel-for-pixel paint copies them instead of stroking again.
+    QImage rectangle_pixels;
+    QRectF rectangle_pixels_of;
 
     QPointer<QWidget> widget;
     Anchor anchor = Anchor::north_west;
@@ -57,6 +61,8 @@ struct Canvas::Item {
     QRect opaque_area() const;
     // Paints what of the item lies in `exposed`, a part of the canvas's `view`.
     void paint(QPainter& painter, const QRect& exposed, const QRect& view);
+    // The rectangle's outline and fill, through its painted pixels where they give the same.
+    void paint_rectangle(QPainter& painter, const QRect& exposed);
     // Has what paint() would make in rows of the item in `view` made now (BandSource).
     void prepare_rows(const QRect& view);
     // Calls `each(image, band_source, bands, origin, area)` for the item's picture, or each part

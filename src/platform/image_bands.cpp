@@ -2,12 +2,15 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 namespace platform {
 
 namespace {
+std::atomic<long> conversions_made{0};
+
 // Raster backing stores of opaque windows hold this format; drawing it there is a row copy.
 constexpr QImage::Format kBandFormat = QImage::Format_RGB32;
 
@@ -67,6 +70,16 @@ bool paints_pixel_for_pixel(const QPainter& painter) {
            t.dy() == std::floor(t.dy());
 }
 
+long ImageBands::conversions() { return conversions_made.load(std::memory_order_relaxed); }
+
+bool ImageBands::made_from(const QImage& image) const {
+    // The canvas's drawables never change, and image_ keeps its pixels alive: the same memory
+    // in the same layout is the same picture.
+    return !source_ && !image.isNull() && image.constBits() == image_.constBits() &&
+           image.size() == image_.size() && image.format() == image_.format() &&
+           image.bytesPerLine() == image_.bytesPerLine();
+}
+
 bool ImageBands::worth_it(const QImage& image) {
     return !image.isNull() && converts_exactly(image.format());
 }
@@ -77,6 +90,7 @@ const QImage& ImageBands::band(int index) {
     const int top = index * band_rows;
     const int rows = std::min(band_rows, size_.height() - top);
     QImage converted = band_pool().take(size_.width(), rows);
+    conversions_made.fetch_add(1, std::memory_order_relaxed);
     {
         // The conversion painting the image itself would do, into memory already mapped.
         QPainter painter(&converted);

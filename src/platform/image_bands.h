@@ -43,8 +43,13 @@ public:
     // holds none yet: then that draw waits for nothing. Nothing to do for an image.
     void prepare(const QRect& source) const;
 
+    // Whether these are the bands of `image`: made from an image on the very same pixels.
+    bool made_from(const QImage& image) const;
+
     // Bands held now (for tests and memory figures).
     std::size_t held() const { return bands_.size(); }
+    // Bands converted so far by every ImageBands of the process (for tests).
+    static long conversions();
 
 private:
     const QImage& band(int index);

@@ -228,3 +228,45 @@ TEST(PlatformCanvasBands, RowsPreparedBeforeThePaintAreAllItTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip that goes on from the one shown (a join: the picture in view is in both) takes that
+// picture's converted rows along: painting the same view again converts nothing, and the
+// pixels are the picture's. A strip whose rows were taken converts them again when shown.
+TEST(PlatformCanvasBands, AStripGoingOnFromTheShownOneConvertsItsPictureOnce) {
+    const platform::Drawable upper = noise_strip(QImage::Format_RGB888);
+    const platform::Drawable lower = noise_strip(QImage::Format_RGB888);
+    const QRect all(QPoint(0, 0), upper->size());
+    const QSize strip_size(upper->width(), 2 * upper->height());
+    Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+    canvas.resize(kWidth, kHeight);
+    // The view shows rows 100 on of `upper`, the lower picture of the first strip.
+    const auto first =
+        canvas.create_composed_image(0, -100.0 - kStripRows, strip_size,
+                                     {{noise_strip(QImage::Format_RGB888), all, {0, 0}, nullptr},
+                                      {upper, all, {0, kStripRows}, nullptr}},
+                                     Qt::black, {});
+    const QImage shown = painted_by_canvas(canvas, QTransform());
+    EXPECT_EQ(shown, painted_directly(*upper, {0, -100}, QTransform()));
+
+    const long converted_before = ImageBands::conversions();
+    const auto next = canvas.create_composed_image(
+        0, -100, strip_size,
+        {{upper, all, {0, 0}, nullptr}, {lower, all, {0, kStripRows}, nullptr}}, Qt::black, {});
+    canvas.remove(first);
+    EXPECT_EQ(painted_by_canvas(canvas, QTransform()), shown);
+    EXPECT_EQ(ImageBands::conversions(), converted_before);
+
+    // Its lower picture painted; and its upper one, once another strip has taken those rows.
+    canvas.set_coords(next, {0, -10.0 - kStripRows});
+    EXPECT_EQ(painted_by_canvas(canvas, QTransform()),
+              painted_directly(*lower, {0, -10}, QTransform()));
+    canvas.create_composed_image(0, 1e6, strip_size, {{upper, all, {0, 0}, nullptr}}, Qt::black,
+                                 {});
+    canvas.set_coords(next, {0, -30});
+    EXPECT_EQ(painted_by_canvas(canvas, QTransform()),
+              painted_directly(*upper, {0, -30}, QTransform()));
+}
+
+}  // namespace

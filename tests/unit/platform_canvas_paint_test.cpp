@@ -107,3 +107,68 @@ TEST(PlatformCanvasPaint, AnAreaOfSeveralRectanglesIsPaintedExactlyThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle item over a picture shows exactly what stroking and filling it there gives,
+// whole and through the thin strips a frame paints around it, and again once it has moved
+// (by a fraction of a pixel too): its outline is painted once and copied after that.
+TEST(PlatformCanvasPaint, RectanglesShowAsTheirStrokeWholeAndInStrips) {
+    struct Case {
+        QRectF box;
+        int width;
+        std::optional<QColor> fill;
+        QPointF moved_by;
+    };
+    const Case cases[] = {
+        {QRectF(10, 8, 40, 30), 3, std::nullopt, {7, -3}},
+        {QRectF(10.5, 8.25, 39.5, 30.75), 3, std::nullopt, {0.5, 0.5}},
+        {QRectF(20.3, 5.7, 25.1, 12.6), 1, std::nullopt, {-0.3, 1.4}},
+        {QRectF(3, 4, 60, 40), 2, QColor(Qt::yellow), {1.5, 0}},
+        {QRectF(30.5, 10.5, 20, 20), 0, QColor(Qt::white), {0.25, 0.75}},
+    };
+    auto picture = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) picture->setPixelColor(x, y, QColor(x * 2, y * 5, 90));
+    // The frame's strips: one row band across, and each edge of the box on its own.
+    const QRegion strips = QRegion(0, 20, kWidth, 3) + QRegion(8, 0, 5, kHeight) +
+                           QRegion(47, 0, 6, kHeight) + QRegion(0, 36, kWidth, 4);
+
+    for (const Case& c : cases) {
+        Canvas canvas(nullptr, kWidth, kHeight, Qt::black);
+        canvas.create_image(0, 0, picture, {});
+        const auto rect = canvas.create_rectangle(c.box.left(), c.box.top(), c.box.right(),
+                                                  c.box.bottom(), Qt::blue, c.width, c.fill, {});
+        canvas.resize(kWidth, kHeight);
+        for (const QPointF shift : {QPointF(), c.moved_by}) {
+            if (!shift.isNull()) canvas.move(rect, shift.x(), shift.y());
+            QImage expected = picture->copy();
+            {
+                QPainter painter(&expected);
+                if (c.width > 0) {
+                    QPen pen(Qt::blue, c.width);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.setPen(pen);
+                } else {
+                    painter.setPen(Qt::NoPen);
+                }
+                painter.setBrush(c.fill ? QBrush(*c.fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(c.box.translated(shift));
+            }
+            QImage whole(kWidth, kHeight, QImage::Format_RGB32);
+            canvas.render(&whole);
+            QImage in_strips = picture->copy();
+            canvas.render(&in_strips, QPoint(), strips);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    ASSERT_EQ(whole.pixel(x, y), expected.pixel(x, y))
+                        << "whole " << x << "," << y << " case " << (&c - cases);
+                    const QImage& there = strips.contains(QPoint(x, y)) ? expected : *picture;
+                    ASSERT_EQ(in_strips.pixel(x, y), there.pixel(x, y))
+                        << "strips " << x << "," << y << " case " << (&c - cases);
+                }
+        }
+    }
+}
+
+}  // namespace
