@@ -1,11 +1,13 @@
 // The control panel on the real screen: where it lies, which buttons are pink at start, how clicks
-// on the picture hide it, the steering keys as the moving picture shows them, and the Japanese
-// labels drawn in a Japanese font.
+// on the picture hide it, the steering keys as the moving picture shows them, the position counter
+// following Down on a stopped stream, and the Japanese labels drawn in a Japanese font.
 #include "journey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcessEnvironment>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,7 +30,8 @@ constexpr int kFirstPictureTimeoutMs =
 constexpr int kSettleTimeoutMs = 10000;  // for a click or key to show on the screen
 constexpr int kPastTheLast = 999;        // a saved position beyond the last picture
 
-constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0};
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kYellow{255, 255, 0},
+    kMagenta{255, 0, 255}, kCyan{0, 255, 255};
 
 bool near(QRgb pixel, Rgb c) { return colour_near(pixel, c, kColourTolerance); }
 
@@ -259,6 +264,117 @@ TEST(PanelJourney, SpeedStepsStopAndNextPictureOnTheKeys) {
     EXPECT_TRUE(shown) << "picture " << under_middle + 2 << " is not at the top of the view";
     viewer.kill();
 }
+
+// The position counter's cell, the panel's row 23, column 3: in SubWin's row (the first pink
+// button at start), right of the column of " 4 " (the last one), out to the panel's edge. Column 2
+// holds nothing there that changes.
+Box counter_cell(const Box& panel, const std::vector<Box>& pink_at_start) {
+    const Box& subwin = pink_at_start.front();
+    const Box& mode4 = pink_at_start.back();
+    return {mode4.right + 1, subwin.top, panel.right, subwin.bottom};
+}
+
+QImage pixels_in(const QImage& shot, const Box& box) {
+    return shot.copy(QRect(box.left, box.top, box.width(), box.height()));
+}
+
+// Down, once the picture it brings shows: the colour at (X, Y), near the top of the view, is
+// another than before. The next Down is pressed on the picture this one brought.
+bool down_to_the_next_picture(const QString& window, int x, int y) {
+    const auto before = screenshot_window(window);
+    if (!before || !press_key(window, "Down")) return false;
+    const QRgb was = before->pixel(x, y);
+    const Rgb old{qRed(was), qGreen(was), qBlue(was)};
+    return wait_for_shot(window, kSettleTimeoutMs,
+                         [&](const QImage& now) { return !near(now.pixel(x, y), old); });
+}
+
+// The canvas paints on screen through a native window of its own, or through the toolkit.
+struct Painting {
+    const char* name;
+    bool toolkit;
+};
+
+void PrintTo(const Painting& painting, std::ostream* out) { *out << painting.name; }
+
+class CounterJourney : public ::testing::TestWithParam<Painting> {};
+
+// Beside a canvas that paints on screen, the rebuilt counter was once left unpainted on a stopped
+// stream: the old number stayed however often Down was pressed. A number that changes is what is
+// judged here, not which one it is.
+TEST_P(CounterJourney, FollowsDownOnAStoppedStream) {
+    WorkDir work;
+    ASSERT_TRUE(work.valid());
+    // 4:3 pictures, each taller than the canvas at its width: every Down brings another colour
+    // to the top of the view.
+    ASSERT_TRUE(save_pictures(
+        work, {{kRed, 75}, {kBlue, 75}, {kGreen, 75}, {kYellow, 75}, {kMagenta, 75}, {kCyan, 75}}));
+    Viewer viewer;
+    if (GetParam().toolkit) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZELVANE_TOOLKIT_PAINTING", "1");
+        viewer.set_environment(environment);
+    }
+    const auto window = start_on_red_picture(viewer, work, "1");
+    ASSERT_TRUE(window) << viewer.output().toStdString();
+    const auto shot = screenshot_window(*window);
+    ASSERT_TRUE(shot);
+    const int left = canvas_left(*shot, kRed);
+    ASSERT_GE(left, 0) << "no red picture at the top of the window";
+    const auto panel = find_panel(*shot, left, kRed, kBelowPanelY);
+    ASSERT_TRUE(panel);
+    const std::vector<Box> pink = pink_areas(*shot, *panel);
+    ASSERT_EQ(pink.size(), 4u) << "pink areas in the panel";
+    const Box cell = counter_cell(*panel, pink);
+    ASSERT_GT(cell.width(), 10);
+
+    // Stopped once the border between the first two pictures, in view from some two seconds
+    // on, stands in one place in two screenshots in a row. The picture, not the stop button's
+    // pink, tells: the button is rebuilt like the counter.
+    const int probe_x = left + 600;  // right of the panel, left of the sub-window
+    constexpr int probe_y = 20;
+    const auto border_in_view = [&](const QImage& now) {
+        const int border = red_border(now, probe_x);
+        return border > 0 && near(now.pixel(probe_x, border), kBlue) ? border : -1;
+    };
+    ASSERT_TRUE(wait_for_shot(*window, kFirstPictureTimeoutMs, [&](const QImage& now) {
+        return border_in_view(now) > 0;
+    })) << "the second picture does not come into view";
+    ASSERT_TRUE(press_key(*window, "c"));
+    std::optional<QImage> stopped;
+    int border = -1;
+    const bool still = wait_for_shot(*window, kSettleTimeoutMs, [&](const QImage& now) {
+        const int before = border;
+        border = border_in_view(now);
+        stopped = now;
+        return border > 0 && border == before;
+    });
+    ASSERT_TRUE(still && stopped) << "the stream did not stop";
+
+    QImage counter = pixels_in(*stopped, cell);
+    for (int pair = 1; pair <= 2; ++pair) {
+        ASSERT_TRUE(down_to_the_next_picture(*window, probe_x, probe_y)) << "pair " << pair;
+        ASSERT_TRUE(down_to_the_next_picture(*window, probe_x, probe_y)) << "pair " << pair;
+        const auto after =
+            shot_when(*window, [&](const QImage& now) { return pixels_in(now, cell) != counter; });
+        ASSERT_TRUE(after);
+        const QImage now = pixels_in(*after, cell);
+        if (now == counter) {
+            const QString saved =
+                QDir::temp().filePath(QString("zelvane-e2e-counter-%1.png").arg(GetParam().name));
+            after->save(saved);
+            ADD_FAILURE() << "the counter shows the same after Down pair " << pair
+                          << "; the screen: " << saved.toStdString();
+            break;
+        }
+        counter = now;
+    }
+    viewer.kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paintings, CounterJourney,
+                         ::testing::Values(Painting{"Surface", false}, Painting{"Toolkit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The ink of the first label in the panel's top row ("中止" in Japanese): dark pixels as a
 // boolean image of their bounding box.
