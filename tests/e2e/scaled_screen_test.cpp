@@ -469,13 +469,19 @@ TEST_P(ScaledScreenJourney, PanelButtonsTakeTheirClicks) {
         return buttons;
     };
     const auto pink_count = [&](const QImage& now) { return pink_buttons(now).size(); };
-    // SubWin, SEQ., Eng/Jap and " 4 " are pink at the start.
+    // SubWin, SEQ., Eng/Jap and " 4 " are pink at the start, and the picture shows beside them
+    // (the panel may reach the screen a frame before the picture does).
+    const auto picture_beside_panel = [&](const QImage& now) {
+        const std::vector<PixelBox> buttons = pink_buttons(now);
+        return buttons.size() == 4u && near(now.pixel(0, buttons[1].top), kRed);
+    };
     const bool started = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& now) {
         shot = now;
-        return pink_count(now) == 4u;
+        return picture_beside_panel(now);
     });
     if (!started) save_for_failure(*shot, QString("panel-%1").arg(GetParam()));
-    ASSERT_TRUE(started) << pink_count(*shot) << " pink buttons";
+    ASSERT_TRUE(started) << pink_count(*shot) << " pink buttons, the picture beside them: "
+                         << picture_beside_panel(*shot);
     const PixelBox seq = pink_buttons(*shot)[1];
     // The panel lies 10 logical pixels in from the canvas's corner.
     int panel_left = 0;
