@@ -176,6 +176,10 @@ private:
     // Canvas pixels marked for painting and not painted yet: a move of the window's pixels
     // carries their stale pixels along, so the places they go to are marked as well.
     QRegion unpainted_;
+    // What present() paints into before it puts: a band of rows at a time.
+    static constexpr qsizetype present_buffer_bytes = qsizetype{1} << 20;  // 1 MiB
+    static constexpr int bytes_per_pixel = 4;                              // RGB32
+    std::vector<uchar> present_buffer_;
 };
 
 // Grid placement with weights, for canvases in canvases and for the panel's container.

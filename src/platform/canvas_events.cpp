@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -46,15 +47,27 @@ void Canvas::present(const QRegion& logical) {
     if (!native) return;
     QRegion area;
     for (const QRect& part : logical) area += to_canvas(part);
-    // Painted one rectangle at a time into an image of its own, each is put as it stands.
+    // Painted in bands of rows through one buffer the canvas keeps, each band put as it stands: a
+    // repaint of the whole window (a new strip, a resize) then touches no fresh memory, which on a
+    // large window cost more than the painting itself, and holds no window-sized image.
     for (const QRect& part : area) {
-        QImage frame(part.size(), QImage::Format_RGB32);
-        QPainter painter(&frame);
-        painter.translate(-part.topLeft());
-        painter.setClipRect(part);
-        paint_exposed(painter, part);
-        painter.end();
-        native->put(frame, part.topLeft());
+        const qsizetype row_bytes = static_cast<qsizetype>(part.width()) * bytes_per_pixel;
+        const int band_rows = static_cast<int>(std::clamp<qsizetype>(
+            present_buffer_bytes / row_bytes, 1, static_cast<qsizetype>(part.height())));
+        if (static_cast<qsizetype>(present_buffer_.size()) < row_bytes * band_rows)
+            present_buffer_.resize(static_cast<std::size_t>(row_bytes * band_rows));
+        for (int top = part.top(); top <= part.bottom(); top += band_rows) {
+            const QRect band(part.left(), top, part.width(),
+                             std::min(band_rows, part.bottom() + 1 - top));
+            QImage frame(present_buffer_.data(), band.width(), band.height(), row_bytes,
+                         QImage::Format_RGB32);
+            QPainter painter(&frame);
+            painter.translate(-band.topLeft());
+            painter.setClipRect(band);
+            paint_exposed(painter, band);
+            painter.end();
+            native->put(frame, band.topLeft());
+        }
     }
     unpainted_ -= area;
     native->flush();
