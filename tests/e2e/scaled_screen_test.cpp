@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -257,6 +258,29 @@ CodedCheck check_coded(const QImage& shot, int width = kCodedWidth,
     return check;
 }
 
+// Waits until every screen pixel of the coded picture's `width` columns, outside the boxes that
+// `skipped` gives for a shot, is the picture pixel that belongs there, and says where it isn't;
+// the last shot is saved as `failure_name` when it never is. `when` names the look in messages.
+void expect_coded_rows_in_place(
+    const QString& window, int width, const QString& failure_name,
+    const std::function<std::vector<PixelBox>(const QImage&)>& skipped = {},
+    const std::string& when = {}) {
+    const std::string said = when.empty() ? std::string() : when + ": ";
+    std::optional<QImage> last;
+    CodedCheck check;
+    const bool right = wait_for_shot(window, kPictureTimeoutMs, [&](const QImage& shot) {
+        last = shot;
+        check = check_coded(shot, width, skipped ? skipped(shot) : std::vector<PixelBox>{});
+        return check.picture.width() == width && check.wrong_rows == 0;
+    });
+    ASSERT_TRUE(last);
+    if (!right) save_for_failure(*last, failure_name);
+    EXPECT_EQ(check.picture.width(), width)
+        << said << "picture columns from " << check.picture.left;
+    EXPECT_EQ(check.wrong_rows, 0)
+        << said << "screen rows not the picture's, the first at " << check.first_wrong;
+}
+
 // After many frames of steady scroll at its own size, every screen pixel of the picture's
 // columns is the picture pixel it should be: no row stale from an earlier frame, none torn.
 TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
@@ -273,18 +297,7 @@ TEST_P(ScaledScreenJourney, AScrolledPictureShowsEveryRowWhereItBelongs) {
     pause_ms(kScrollRunsMs);
     // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
-    std::optional<QImage> last;
-    CodedCheck check;
-    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
-        last = shot;
-        check = check_coded(shot);
-        return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
-    });
-    ASSERT_TRUE(last);
-    if (!right) save_for_failure(*last, QString("rows-%1").arg(GetParam()));
-    EXPECT_EQ(check.picture.width(), kCodedWidth) << "picture columns from " << check.picture.left;
-    EXPECT_EQ(check.wrong_rows, 0)
-        << "screen rows not the picture's, the first at " << check.first_wrong;
+    expect_coded_rows_in_place(*window, kCodedWidth, QString("rows-%1").arg(GetParam()));
     viewer.kill();
 }
 
@@ -320,21 +333,14 @@ TEST_P(ScaledScreenJourney, APictureScrolledBeneathThePanelShowsEveryRowWhereItB
     if (HasFatalFailure()) return;
     pause_ms(kScrollRunsMs);
     ASSERT_TRUE(press_key(*window, "c"));
-    std::optional<QImage> last;
-    CodedCheck check;
-    const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
-        last = shot;
+    // The panel in the top-left part, the sub-window in the bottom-right one.
+    const auto widgets = [](const QImage& shot) {
         const int w = shot.width(), h = shot.height();
-        const std::vector<PixelBox> widgets{uncoded_box(shot, {0, 0, w / 2, h / 3}),
-                                            uncoded_box(shot, {w / 2, h / 3, w - 1, h - 1})};
-        check = check_coded(shot, width, widgets);
-        return check.picture.width() == width && check.wrong_rows == 0;
-    });
-    ASSERT_TRUE(last);
-    if (!right) save_for_failure(*last, QString("beneath-panel-%1").arg(GetParam()));
-    EXPECT_EQ(check.picture.width(), width) << "picture columns from " << check.picture.left;
-    EXPECT_EQ(check.wrong_rows, 0)
-        << "screen rows not the picture's, the first at " << check.first_wrong;
+        return std::vector<PixelBox>{uncoded_box(shot, {0, 0, w / 2, h / 3}),
+                                     uncoded_box(shot, {w / 2, h / 3, w - 1, h - 1})};
+    };
+    expect_coded_rows_in_place(*window, width, QString("beneath-panel-%1").arg(GetParam()),
+                               widgets);
     viewer.kill();
 }
 
@@ -425,20 +431,11 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     pause_ms(kCoveredMs);
     // A screenshot of a running scroll may fall between a frame's move and its new rows.
     ASSERT_TRUE(press_key(*window, "c"));
-    const auto judge = [&](const char* when, const std::vector<PixelBox>& skipped) {
-        const bool right = wait_for_shot(*window, kPictureTimeoutMs, [&](const QImage& shot) {
-            last = shot;
-            check = check_coded(shot, kCodedWidth, skipped);
-            return check.picture.width() == kCodedWidth && check.wrong_rows == 0;
-        });
-        if (!right) save_for_failure(*last, QString("covered-") + when);
-        EXPECT_EQ(check.picture.width(), kCodedWidth)
-            << when << ": picture columns from " << check.picture.left;
-        EXPECT_EQ(check.wrong_rows, 0)
-            << when << ": screen rows not the picture's, the first at " << check.first_wrong;
-    };
-    judge("covered",
-          {{cover_left, cover_top, cover_left + cover_width - 1, cover_top + cover_height - 1}});
+    const PixelBox covered{cover_left, cover_top, cover_left + cover_width - 1,
+                           cover_top + cover_height - 1};
+    expect_coded_rows_in_place(
+        *window, kCodedWidth, "covered-covered",
+        [&](const QImage&) { return std::vector<PixelBox>{covered}; }, "covered");
     if (HasFailure()) return;
 
     ASSERT_TRUE(press_key(*window, "c"));
@@ -446,7 +443,7 @@ TEST(CoveredCanvasJourney, RowsScrolledBeneathAnotherWindowEndWhereTheyBelong) {
     ASSERT_TRUE(cover.remove());
     // Stopped at once, while what a move took from where the other window lay still shows.
     ASSERT_TRUE(press_key(*window, "c"));
-    judge("uncovered", {});
+    expect_coded_rows_in_place(*window, kCodedWidth, "covered-uncovered", {}, "uncovered");
     viewer.kill();
 }
 
